@@ -1,0 +1,69 @@
+# Project-wide helpers: warnings, libraries, tests and benchmarks.
+
+set(VANTOR_WARNING_FLAGS -Wall -Wextra)
+if(VANTOR_WERROR)
+  list(APPEND VANTOR_WARNING_FLAGS -Werror)
+endif()
+
+# Applies the project's compile settings to one of our own targets.
+function(vantor_target_defaults target)
+  target_compile_options(${target} PRIVATE ${VANTOR_WARNING_FLAGS})
+  target_compile_definitions(${target} PRIVATE
+    VANTOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# vantor_core_library(name SOURCES ... LIBS ...)
+# A GUI-free core: links only platform, other cores and outside libraries.
+function(vantor_core_library name)
+  cmake_parse_arguments(L "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${L_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_LIBS})
+  vantor_target_defaults(${name})
+endfunction()
+
+# Adds sources (and their include folder) to the one application library
+# that holds the forms, frames and panels.
+function(vantor_app_sources)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  target_sources(vantor_app PRIVATE ${A_SOURCES})
+  target_include_directories(vantor_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  if(A_LIBS)
+    target_link_libraries(vantor_app PUBLIC ${A_LIBS})
+  endif()
+endfunction()
+
+# vantor_add_test(name SOURCES ... LIBS ... [TIMEOUT s])
+# One GoogleTest executable, run by CTest under the offscreen platform with a
+# private VANTOR_HOME (made by the shared test main).
+function(vantor_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE vantor_test_main ${T_LIBS})
+  vantor_target_defaults(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VANTOR_SOURCE_DIR=${PROJECT_SOURCE_DIR};VANTOR_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# vantor_add_bench(name SOURCES ... LIBS ...)
+function(vantor_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+  vantor_target_defaults(${name})
+endfunction()
+
+# Includes every *.cmake fragment of the calling folder, in name order, so
+# that separate units of one folder keep their build rules apart.
+macro(vantor_include_fragments)
+  file(GLOB _vantor_fragments CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cmake")
+  list(SORT _vantor_fragments)
+  foreach(_frag IN LISTS _vantor_fragments)
+    include(${_frag})
+  endforeach()
+endmacro()

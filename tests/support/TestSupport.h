@@ -1,0 +1,24 @@
+#pragma once
+// Small helpers shared by the tests.
+#include <QByteArray>
+#include <QString>
+
+namespace testsupport {
+
+// The project's source folder (for fixture data under tests/ and data/).
+QString sourceDir();
+
+// The build folder (where the built programs are).
+QString binaryDir();
+
+// Debian's own Python, which has pyftpdlib and olefile.
+QString systemPython();
+
+// A TCP port on 127.0.0.1 that was free a moment ago.
+quint16 freeTcpPort();
+
+// Reads and writes whole files; failures fail the calling test.
+QByteArray readFile(const QString &path);
+void writeFile(const QString &path, const QByteArray &bytes);
+
+} // namespace testsupport
