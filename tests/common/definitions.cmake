@@ -1,0 +1,1 @@
+vantor_add_test(test_uDefinitions SOURCES test_uDefinitions.cpp LIBS vantor_definitions)
