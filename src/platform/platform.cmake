@@ -1,0 +1,5 @@
+# The platform layer: registry store, INI files and the per-user folders.
+# Other fragments of this folder add their own sources to this library.
+vantor_core_library(vantor_platform
+  SOURCES uRegistry.cpp uRegistry.h uIniFile.cpp uIniFile.h uFolders.cpp uFolders.h
+  LIBS Qt6::Core PkgConfig::SQLITE3)

@@ -1,0 +1,1 @@
+vantor_add_test(test_uVantorReg SOURCES VantorRegTest.cpp LIBS vantor_settings)
