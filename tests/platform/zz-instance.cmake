@@ -1,0 +1,1 @@
+vantor_add_test(test_uInstance SOURCES test_uInstance.cpp LIBS vantor_platform)
