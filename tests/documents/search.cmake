@@ -1,0 +1,3 @@
+vantor_add_test(test_textbuffersearch SOURCES test_textbuffersearch.cpp LIBS vantor_search)
+vantor_add_test(test_doctransforms SOURCES test_doctransforms.cpp LIBS vantor_search)
+vantor_add_test(test_findreplace SOURCES test_findreplace.cpp LIBS vantor_findreplace)
