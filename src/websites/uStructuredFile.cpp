@@ -1,0 +1,205 @@
+#include "uStructuredFile.h"
+
+#include <QStringDecoder>
+#include <QtEndian>
+#include <QtGlobal>
+
+namespace {
+
+// Windows-1252 characters 0x80..0x9F; the rest matches Latin-1. Unassigned
+// codes keep their C1 control value.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    text.resize(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes[i]);
+        text[i] = QChar(c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : char16_t(c));
+    }
+    return text;
+}
+
+QByteArray encodeText(const QString &text)
+{
+    return text.toUtf8();
+}
+
+QByteArray encodeInteger(qint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+bool commitReported(CompoundStorage &storage)
+{
+    if (storage.commit())
+        return true;
+    qWarning("Saving %s failed: %s", qPrintable(storage.fileName()), qPrintable(storage.lastError()));
+    return false;
+}
+
+std::unique_ptr<CompoundStream> openValue(CompoundStorage *Storage, const QString &Section, const QString &Key)
+{
+    auto section = StgOpenSection(Storage, Section, false);
+    return section ? section->openStream(Key) : nullptr;
+}
+
+// The stream Key of Section, each made when missing.
+std::unique_ptr<CompoundStream> makeValue(CompoundStorage *Storage, const QString &Section, const QString &Key)
+{
+    auto section = StgOpenSection(Storage, Section, true);
+    if (!section)
+        return nullptr;
+    auto stream = section->openStream(Key);
+    return stream ? std::move(stream) : section->createStream(Key);
+}
+
+bool writeAt0(CompoundStorage *Storage, const QString &Section, const QString &Key, const QByteArray &bytes)
+{
+    auto stream = makeValue(Storage, Section, Key);
+    return stream && stream->seek(0) && stream->write(bytes) && commitReported(*Storage);
+}
+
+bool replaceContent(CompoundStorage *Storage, CompoundStream &stream, const QByteArray &bytes)
+{
+    return stream.setSize(bytes.size()) && stream.seek(0) && stream.write(bytes) && commitReported(*Storage);
+}
+
+QStringList listElements(CompoundStorage *Storage, const QString &Section, CompoundElementKind kind)
+{
+    QStringList names;
+    if (auto section = StgOpenSection(Storage, Section, false)) {
+        for (const CompoundElement &e : section->elements()) {
+            if (e.kind == kind)
+                names.append(e.name);
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+bool StgCommit(CompoundStorage *Storage)
+{
+    return Storage && commitReported(*Storage);
+}
+
+std::unique_ptr<CompoundStorage> StgOpenSection(CompoundStorage *Storage, const QString &Name, bool Create)
+{
+    if (!Storage || Name.isEmpty())
+        return nullptr;
+    auto section = Storage->openStorage(Name);
+    if (!section && Create)
+        section = Storage->createStorage(Name);
+    return section;
+}
+
+QString StgReadString(CompoundStorage *Storage, const QString &Section, const QString &Key)
+{
+    auto stream = openValue(Storage, Section, Key);
+    return stream ? decodeText(stream->readAll()) : QString();
+}
+
+bool StgWriteString(CompoundStorage *Storage, const QString &Section, const QString &Key, const QString &Value)
+{
+    if (Value.isEmpty())
+        return true;
+    auto stream = makeValue(Storage, Section, Key);
+    return stream && replaceContent(Storage, *stream, encodeText(Value));
+}
+
+qint32 StgReadInteger(CompoundStorage *Storage, const QString &Section, const QString &Key, qint32 Default)
+{
+    auto stream = openValue(Storage, Section, Key);
+    const QByteArray bytes = stream ? stream->read(4) : QByteArray();
+    return bytes.size() == 4 ? qFromLittleEndian<qint32>(bytes.constData()) : Default;
+}
+
+bool StgWriteInteger(CompoundStorage *Storage, const QString &Section, const QString &Key, qint32 Value)
+{
+    return writeAt0(Storage, Section, Key, encodeInteger(Value));
+}
+
+bool StgReadBool(CompoundStorage *Storage, const QString &Section, const QString &Key, bool Default)
+{
+    auto stream = openValue(Storage, Section, Key);
+    const QByteArray bytes = stream ? stream->read(1) : QByteArray();
+    return bytes.size() == 1 ? bytes[0] != 0 : Default;
+}
+
+bool StgWriteBool(CompoundStorage *Storage, const QString &Section, const QString &Key, bool Value)
+{
+    return writeAt0(Storage, Section, Key, QByteArray(1, Value ? '\1' : '\0'));
+}
+
+bool StgWriteBuffer(CompoundStorage *Storage, const QString &Section, const QString &Key, const QByteArray &Buffer)
+{
+    return writeAt0(Storage, Section, Key, Buffer);
+}
+
+QByteArray StgReadBuffer(CompoundStorage *Storage, const QString &Section, const QString &Key, qint64 Size)
+{
+    auto stream = openValue(Storage, Section, Key);
+    return stream ? stream->read(Size) : QByteArray();
+}
+
+bool StgDeleteValue(CompoundStorage *Storage, const QString &Name)
+{
+    if (!Storage)
+        return false;
+    Storage->destroyElement(Name);
+    return commitReported(*Storage);
+}
+
+QStringList StgListValues(CompoundStorage *Storage, const QString &Section)
+{
+    return listElements(Storage, Section, CompoundElementKind::Stream);
+}
+
+QStringList StgListSections(CompoundStorage *Storage, const QString &Section)
+{
+    return listElements(Storage, Section, CompoundElementKind::Storage);
+}
+
+bool StgUpdateString(CompoundStorage *Storage, const QString &Section, const QString &Key, const QString &Value)
+{
+    auto stream = makeValue(Storage, Section, Key);
+    if (!stream)
+        return false;
+    if (decodeText(stream->readAll()) == Value)
+        return true;
+    return replaceContent(Storage, *stream, encodeText(Value));
+}
+
+bool StgUpdateInteger(CompoundStorage *Storage, const QString &Section, const QString &Key, qint32 Value)
+{
+    auto stream = makeValue(Storage, Section, Key);
+    if (!stream)
+        return false;
+    const QByteArray bytes = encodeInteger(Value);
+    if (stream->read(4) == bytes)
+        return true;
+    return stream->seek(0) && stream->write(bytes) && commitReported(*Storage);
+}
+
+bool StgUpdateBool(CompoundStorage *Storage, const QString &Section, const QString &Key, bool Value)
+{
+    auto stream = makeValue(Storage, Section, Key);
+    if (!stream)
+        return false;
+    const QByteArray current = stream->read(1);
+    if (current.size() == 1 && (current[0] != 0) == Value)
+        return true;
+    return stream->seek(0) && stream->write(QByteArray(1, Value ? '\1' : '\0')) && commitReported(*Storage);
+}
