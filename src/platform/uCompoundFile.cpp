@@ -400,6 +400,10 @@ bool CompoundFileState::writeBeside(const QString &target, const QByteArray &byt
     if (!temp.isOpen())
         return fail(QStringLiteral("%1: no new file can be made beside it: %2").arg(path, temp.errorString()));
 
+    // The project file holds a (scrambled) password: a new file is the
+    // owner's alone; a rewrite keeps the permissions the file has.
+    temp.setPermissions(targetInfo.exists() ? QFile::permissions(target) : QFile::ReadOwner | QFile::WriteOwner);
+
     const bool written = temp.write(bytes) == bytes.size() && temp.flush() && ::fsync(temp.handle()) == 0;
     const QString tempPath = temp.fileName();
     temp.close();
@@ -407,8 +411,6 @@ bool CompoundFileState::writeBeside(const QString &target, const QByteArray &byt
         QFile::remove(tempPath);
         return fail(QStringLiteral("%1: the new file cannot be written: %2").arg(path, temp.errorString()));
     }
-    if (targetInfo.exists())
-        QFile::setPermissions(tempPath, QFile::permissions(target));
 
     if (g_beforeRename)
         g_beforeRename(tempPath, target);

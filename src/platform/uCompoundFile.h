@@ -48,6 +48,8 @@ public:
 
     // Starts a new, empty compound file at path that replaces whatever is
     // there at the first commit(). Null when the folder does not exist.
+    // A file made new is readable by its owner only; rewrites keep the
+    // permissions a file has.
     static std::unique_ptr<CompoundStorage> create(const QString &path, QString *error = nullptr);
 
     // Opens the sub-storage name; a path of names separated by '\' is

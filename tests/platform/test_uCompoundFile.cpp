@@ -336,6 +336,19 @@ TEST_F(CompoundFileTest, FailedCommitIsReportedAndKeepsTheChanges)
     EXPECT_EQ(treeOf(file).at(QStringLiteral("History/Last Open")), "pending");
 }
 
+TEST_F(CompoundFileTest, NewFilesAreTheOwnersAndRewritesKeepPermissions)
+{
+    const QString file = makeSample();
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser), ownerOnly);
+    const auto shared = ownerOnly | QFile::ReadGroup | QFile::WriteGroup;
+    ASSERT_TRUE(QFile::setPermissions(file, shared));
+    auto root = CompoundStorage::open(file);
+    ASSERT_TRUE(put(*root->openStorage(QStringLiteral("History")), QStringLiteral("Last Open"), "x"));
+    ASSERT_TRUE(root->commit());
+    EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser), shared);
+}
+
 TEST_F(CompoundFileTest, OpenAndCreateRefuseWhatTheyCannotUse)
 {
     QString error;
