@@ -1,0 +1,1 @@
+vantor_add_test(test_uOptions SOURCES OptionsTest.cpp LIBS vantor_options)
