@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -94,16 +95,34 @@ struct Database
         if (rc != SQLITE_OK)
             return rc;
         // Reading the schema first touches the file: a damaged file fails here.
-        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+        int tables = 0;
+        rc = sqlite3_exec(
+            handle, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals');",
+            [](void *out, int, char **values, char **) {
+                *static_cast<int *>(out) = values[0] ? std::atoi(values[0]) : 0;
+                return 0;
+            },
+            &tables, nullptr);
         if (rc != SQLITE_OK)
             return rc;
         if (wal) {
-            rc = sqlite3_exec(handle, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
+            // Only the first start switches the file to WAL; later starts
+            // (maybe while another copy writes) need no lock for it.
+            bool isWal = false;
+            rc = sqlite3_exec(
+                handle, "PRAGMA journal_mode;",
+                [](void *out, int, char **values, char **) {
+                    *static_cast<bool *>(out) = values[0] && std::strcmp(values[0], "wal") == 0;
+                    return 0;
+                },
+                &isWal, nullptr);
+            if (rc == SQLITE_OK && !isWal)
+                rc = sqlite3_exec(handle, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK)
                 return rc;
             sqlite3_exec(handle, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
         }
-        return sqlite3_exec(handle, schemaSql, nullptr, nullptr, nullptr);
+        return tables == 2 ? SQLITE_OK : sqlite3_exec(handle, schemaSql, nullptr, nullptr, nullptr);
     }
 
     void openMemory()
