@@ -1,11 +1,30 @@
+// The program body: the single-instance guard, the start-up routine, then
+// the event loop until the main frame has closed.
+#include "fMain.h"
+#include "uApplication.h"
+#include "uInitialise.h"
+#include "uOneInstance.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
+    // The web-browser preview shares OpenGL contexts with the main window.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Vantor Professional 6"));
-    w.show();
-    return app.exec();
+    // The guard runs before any of the program's own start-up steps.
+    OneInstanceInit();
+
+    Application.Title = QStringLiteral("Vantor Professional 6");
+    InitialiseProgram();
+
+    int result = 0;
+    if (frmMain && !Application.Terminated) {
+        if (Application.ShowMainForm)
+            frmMain->show();
+        result = app.exec();
+    }
+    delete frmMain;
+    OneInstanceDone();
+    return result;
 }

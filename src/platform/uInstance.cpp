@@ -139,7 +139,8 @@ void TInstanceChannel::readPeer(QLocalSocket *peer)
     if (it == m_peers.end())
         return;
     PeerState &state = it.value();
-    state.buffer += peer->readAll();
+    if (peer->bytesAvailable() > 0)
+        state.buffer += peer->readAll();
     qsizetype end;
     while ((end = state.buffer.indexOf('\n')) >= 0) {
         QByteArray line = state.buffer.left(end);
