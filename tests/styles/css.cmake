@@ -1,3 +1,6 @@
 vantor_add_test(test_uCssText SOURCES uCssTextTest.cpp LIBS vantor_css)
 vantor_add_test(test_uStyle SOURCES uStyleTest.cpp LIBS vantor_css)
 vantor_add_test(test_uTagText SOURCES uTagTextTest.cpp LIBS vantor_css)
+vantor_add_test(test_uCssColors SOURCES uCssColorsTest.cpp LIBS vantor_css)
+vantor_add_test(test_uCssColorCombo SOURCES uCssColorComboTest.cpp LIBS vantor_csswidgets)
+vantor_add_test(test_EditComboBox SOURCES EditComboBoxTest.cpp LIBS vantor_csswidgets)
