@@ -1,0 +1,153 @@
+#include "QtRenderCanvas.h"
+
+#include <QPainter>
+
+QtRenderCanvas::QtRenderCanvas(QPainter *painter) : m_painter(painter)
+{
+    SetFont(TFontSpec{QStringLiteral("Times New Roman")});
+}
+
+QtRenderCanvas::~QtRenderCanvas() = default;
+
+QString QtRenderCanvas::ResolveFamily(const QString &name)
+{
+    static const struct { const char *asked; const char *installed; } table[] = {
+        {"times new roman", "Liberation Serif"},
+        {"times", "Liberation Serif"},
+        {"arial", "Liberation Sans"},
+        {"helvetica", "Liberation Sans"},
+        {"courier new", "Liberation Mono"},
+        {"courier", "Liberation Mono"},
+    };
+    const QString key = name.trimmed().toLower();
+    for (const auto &row : table)
+        if (key == QLatin1String(row.asked))
+            return QLatin1String(row.installed);
+    return name;
+}
+
+QFont QtRenderCanvas::MakeFont(const TFontSpec &spec)
+{
+    // A FACE list names alternatives; the first one stands for the font.
+    QString face = spec.Name.section(QLatin1Char(','), 0, 0).trimmed();
+    QFont f(ResolveFamily(face));
+    f.setPixelSize(std::max(1, (spec.Size * 96 + 36) / 72));
+    f.setBold(spec.Bold);
+    f.setItalic(spec.Italic);
+    f.setUnderline(spec.Underline);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QtRenderCanvas::Entry &QtRenderCanvas::entryFor(const TFontSpec &spec)
+{
+    const QString key = spec.Name + QLatin1Char('|') + QString::number(spec.Size)
+        + QLatin1Char(spec.Bold ? 'b' : '-') + QLatin1Char(spec.Italic ? 'i' : '-')
+        + QLatin1Char(spec.Underline ? 'u' : '-');
+    auto it = m_cache.find(key);
+    if (it == m_cache.end()) {
+        QFont f = MakeFont(spec);
+        auto e = std::make_shared<Entry>(Entry{f, QFontMetrics(f), {}});
+        e->tm.Ascent = e->metrics.ascent();
+        e->tm.Descent = e->metrics.descent();
+        e->tm.Height = e->tm.Ascent + e->tm.Descent;
+        e->tm.ExternalLeading = std::max(0, e->metrics.leading());
+        e->tm.Overhang = 0;
+        it = m_cache.insert(key, e);
+    }
+    return *it.value();
+}
+
+void QtRenderCanvas::SetFont(const TFontSpec &font)
+{
+    m_spec = font;
+    m_current = &entryFor(font);
+}
+
+TTextMetric QtRenderCanvas::Metrics()
+{
+    return m_current->tm;
+}
+
+int QtRenderCanvas::TextWidth(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    return m_current->metrics.horizontalAdvance(text.toString());
+}
+
+void QtRenderCanvas::TextOut(int x, int baseline, QStringView text, const TColor *background, const QRect *clip)
+{
+    if (!m_painter || text.isEmpty())
+        return;
+    const QString s = text.toString();
+    m_painter->save();
+    if (clip)
+        m_painter->setClipRect(*clip, Qt::IntersectClip);
+    m_painter->setFont(m_current->font);
+    if (background)
+        m_painter->fillRect(QRect(x, baseline - m_current->tm.Ascent, m_current->metrics.horizontalAdvance(s),
+                                  m_current->tm.Height),
+                            QColor::fromRgb(*background));
+    m_painter->setPen(QColor::fromRgb(m_spec.Color));
+    m_painter->drawText(QPoint(x, baseline), s);
+    m_painter->restore();
+}
+
+void QtRenderCanvas::FillRect(const QRect &r, TColor c)
+{
+    if (m_painter)
+        m_painter->fillRect(r, QColor::fromRgb(c));
+}
+
+void QtRenderCanvas::FrameRect(const QRect &r, TColor c)
+{
+    if (!m_painter || r.width() <= 0 || r.height() <= 0)
+        return;
+    const QColor col = QColor::fromRgb(c);
+    m_painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), col);
+    m_painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), col);
+    m_painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), col);
+    m_painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), col);
+}
+
+void QtRenderCanvas::Line(int x1, int y1, int x2, int y2, TColor c)
+{
+    if (!m_painter)
+        return;
+    m_painter->save();
+    m_painter->setPen(QPen(QColor::fromRgb(c), 1));
+    m_painter->drawLine(x1, y1, x2, y2);
+    m_painter->restore();
+}
+
+void QtRenderCanvas::Ellipse(const QRect &r, TColor pen, const TColor *brush)
+{
+    if (!m_painter)
+        return;
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::Antialiasing, true);
+    m_painter->setPen(QPen(QColor::fromRgb(pen), 1));
+    if (brush)
+        m_painter->setBrush(QColor::fromRgb(*brush));
+    else
+        m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawEllipse(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+    m_painter->restore();
+}
+
+void QtRenderCanvas::DrawImage(const QRect &target, const QImage &image)
+{
+    if (m_painter && !image.isNull())
+        m_painter->drawImage(target, image);
+}
+
+void QtRenderCanvas::FillRegion(const QRegion &region, TColor c)
+{
+    if (!m_painter)
+        return;
+    const QColor col = QColor::fromRgb(c);
+    for (const QRect &r : region)
+        m_painter->fillRect(r, col);
+}

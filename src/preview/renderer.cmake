@@ -1,0 +1,17 @@
+# The built-in HTML renderer: reader, document model and layout (no
+# widgets), and the widgets that show it.
+vantor_core_library(vantor_renderer
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/uhtmlun2.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QtRenderCanvas.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ureadHTML.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/uhtmlsubs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TImageObj.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThtmlForm.cpp
+  LIBS Qt6::Gui)
+
+add_library(vantor_pavix STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/FormWidgets.cpp)
+target_include_directories(vantor_pavix PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(vantor_pavix PUBLIC vantor_renderer Qt6::Widgets)
+vantor_target_defaults(vantor_pavix)

@@ -1,0 +1,5 @@
+vantor_add_test(test_uhtmlun2 SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_uhtmlun2.cpp LIBS vantor_renderer)
+vantor_add_test(test_ureadHTML SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ureadHTML.cpp LIBS vantor_renderer)
+vantor_add_test(test_uhtmlsubs SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_uhtmlsubs.cpp LIBS vantor_renderer)
+vantor_add_test(test_TImageObj SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_TImageObj.cpp LIBS vantor_renderer)
+vantor_add_test(test_ThtmlForm SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ThtmlForm.cpp LIBS vantor_pavix)
