@@ -1,6 +1,6 @@
 #include "fSplash.h"
 
-#include "uDefinitions.h"
+#include "uOptions.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -40,7 +40,10 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     for (QLabel *label : {lblVersion, lblStatus, lblNotice})
         label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 
-    lblVersion->setText(QStringLiteral("Version ") + ProgramVersion + QLatin1Char('.') + ProgramRevision);
+    QString version = QStringLiteral("Version ");
+    if (VantorOptions)
+        version += VantorOptions->Version() + QLatin1Char('.') + VantorOptions->Revision();
+    lblVersion->setText(version);
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -2,4 +2,4 @@
 vantor_app_sources(
   SOURCES uApplication.h uOneInstance.h uOneInstance.cpp uInitialise.h uInitialise.cpp
           uIEAvailable.h uIEAvailable.cpp uTestLog.h uTestLog.cpp
-  LIBS vantor_platform vantor_settings vantor_definitions)
+  LIBS vantor_platform vantor_settings vantor_options vantor_migration vantor_definitions)

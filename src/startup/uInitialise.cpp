@@ -8,6 +8,8 @@
 #include "uDefinitions.h"
 #include "uFolders.h"
 #include "uIEAvailable.h"
+#include "uMigrate.h"
+#include "uOptions.h"
 #include "uPavix.h"
 #include "uVantorReg.h"
 
@@ -17,32 +19,6 @@
 TApplication Application;
 
 namespace {
-
-enum class StartupOption { NoMultiVantor, LowMemDoc };
-
-// The options start-up reads before anything else exists.
-bool startupOption(StartupOption option)
-{
-    switch (option) {
-    case StartupOption::NoMultiVantor:
-        return VantorReg && OpenProductKey(VantorReg, rnOptionsSave, false)
-                   ? ReadRegBool(rnAllowMultiVantor, false)
-                   : false;
-    case StartupOption::LowMemDoc:
-        return VantorReg && OpenProductKey(VantorReg, rnOptionsEditing, false)
-                   ? ReadRegBool(rnLowMemDoc, true)
-                   : true;
-    }
-    return false;
-}
-
-// Whether the last session's documents are reopened in this run.
-bool ReopenForSession = true;
-
-void setReopenForSession(bool flag)
-{
-    ReopenForSession = flag;
-}
 
 void showIEUnavailable()
 {
@@ -62,7 +38,8 @@ bool HasStartupSwitch(const QStringList &arguments, const QString &switchText)
 
 TfrmMain *CreateMainFrame()
 {
-    if (startupOption(StartupOption::LowMemDoc))
+    // Without an options object the defaults hold: LowMemDoc is on.
+    if (!VantorOptions || VantorOptions->LowMemDoc())
         return new TfrmMain;
     if (!TPavix::GetUseIE())
         return new TfrmMainPavix;
@@ -84,6 +61,10 @@ void InitialiseProgram()
     // 1. The settings objects.
     try {
         EnsureVantorReg();
+        VantorOptions = new TVantorOptions(qApp);
+        VantorOptions->SetVersion(ProgramVersion);
+        VantorOptions->SetRevision(ProgramRevision);
+        VantorOptions->SetAppTitle(ProgramTitle);
     } catch (...) {
     }
 
@@ -93,7 +74,7 @@ void InitialiseProgram()
 
     // 3. A second copy ends when only one copy may run, unless told "/m".
     if (SecondCopy) {
-        if (startupOption(StartupOption::NoMultiVantor)) {
+        if (VantorOptions && VantorOptions->NoMultiVantor()) {
             if (!HasStartupSwitch(arguments, QStringLiteral("/m"))) {
                 Application.Terminate();
                 return;
@@ -105,9 +86,10 @@ void InitialiseProgram()
     }
 
     // 4. "/nf": do not reopen the last session's documents in this run.
-    if (HasStartupSwitch(arguments, QStringLiteral("/nf")))
-        setReopenForSession(false);
+    if (VantorOptions && HasStartupSwitch(arguments, QStringLiteral("/nf")))
+        VantorOptions->SetReopenForSession(false);
 
+    // The per-user program folder receives the shipped files it lacks.
     try {
         VantorFolders::seedProgramFolder();
         ProgramFolder = VantorFolders::programFolder();
@@ -122,9 +104,12 @@ void InitialiseProgram()
     } catch (...) {
     }
 
-    // 6.
+    // 6. The first progress line.
     if (frmSplash)
         frmSplash->SetStatus(QStringLiteral("Initializing Vantor..."));
+
+    // 7. Settings of an older version, on the first start after an upgrade.
+    MigrateOldSettings();
 
     // 8. The main frame, in the class the options choose.
     frmMain = CreateMainFrame();
