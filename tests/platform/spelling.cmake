@@ -1,0 +1,1 @@
+vantor_add_test(test_spellengine SOURCES test_spellengine.cpp LIBS vantor_spelling)
