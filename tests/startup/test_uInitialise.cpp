@@ -81,7 +81,7 @@ public:
         return true;
     }
 
-    bool waitForEnd() { return m_process.waitForFinished(WaitMs); }
+    bool waitForEnd(int timeoutMs = WaitMs) { return m_process.waitForFinished(timeoutMs); }
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
@@ -172,6 +172,25 @@ TEST_F(StartupRules, WithTheOneCopyOptionASecondCopyEndsUnlessGivenM)
         EXPECT_TRUE(second->running());
     }
     closeFirst(*first);
+}
+
+TEST_F(StartupRules, TwoCopiesStartedTogetherLeaveExactlyOne)
+{
+    seedOption(QStringLiteral("Options\\Save"), QStringLiteral("AllowMultiVantor"), true);
+    auto a = start(QStringLiteral("a"));
+    auto b = start(QStringLiteral("b"));
+    // One of them ends; the other runs on as the first copy.
+    QDeadlineTimer deadline(WaitMs);
+    while (!a->waitForEnd(25) && !b->waitForEnd(25) && !deadline.hasExpired()) {
+    }
+    ASSERT_NE(a->running(), b->running());
+    VantorCopy &survivor = a->running() ? *a : *b;
+    VantorCopy &ended = a->running() ? *b : *a;
+    EXPECT_EQ(ended.exitCode(), 0);
+    EXPECT_TRUE(ended.events().isEmpty());
+    EXPECT_TRUE(survivor.waitForEvent(QStringLiteral("started")));
+    EXPECT_TRUE(survivor.waitForEvent(QStringLiteral("front")));
+    closeFirst(survivor);
 }
 
 TEST_F(StartupRules, WithoutTheOptionEveryCopyRunsAndWakesTheFirst)
