@@ -369,6 +369,10 @@ QString ExpandShorthands(const QString &rule)
     QString out = items.at(0) + QStringLiteral(" { ");
     for (int i = 2; i < items.size(); ++i) {
         const QString &declaration = items.at(i);
+        // An empty declaration (";;" of an already normalised rule) is dropped,
+        // so that normalising twice gives the same text.
+        if (declaration == u";")
+            continue;
         if (!IsExpandedProperty(propertyNameOf(declaration)))
             out += declaration + u' ';
     }

@@ -75,6 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "BODY { background-image : url(http://Example.com/Img/Back.PNG); "
                  "background-repeat : no-repeat; }"}));
 
+TEST(CssTextTest, NormalisingTwiceChangesNothing)
+{
+    for (const char *rule : {"h1 {color:red; FONT: bold 12pt arial}", "H1 {}", "P {margin:1em 2em}",
+                             "BODY {background:url(http://x.org/A.gif) red; cursor:hand}"}) {
+        const QString once = NormaliseRule(rule);
+        EXPECT_EQ(NormaliseRule(once).toStdString(), once.toStdString()) << rule;
+    }
+    EXPECT_EQ(NormaliseRule("H1 {}"), "H1 { }");
+}
+
 struct ValueCase
 {
     const char *rule;
