@@ -9,8 +9,10 @@ vantor_core_library(vantor_helpers
     uGeneralHelpers.cpp
     uTextOperations.cpp
     uSystemHelpers.cpp
+    uRegIniFile.cpp
     uHash.cpp
-  LIBS Qt6::Widgets Qt6::Multimedia)
+  LIBS vantor_platform vantor_settings vantor_options vantor_definitions
+       Qt6::Widgets Qt6::Multimedia PkgConfig::SNDFILE)
 if(TARGET Qt6::WebEngineWidgets)
   target_compile_definitions(vantor_helpers PRIVATE VANTOR_HAVE_WEBENGINE=1)
 endif()

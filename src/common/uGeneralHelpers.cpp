@@ -1,6 +1,7 @@
 #include "uGeneralHelpers.h"
 
 #include "uPathHelpers.h"
+#include "uRegIniFile.h"
 #include "uTextFileCodec.h"
 #include "uTextHelpers.h"
 #include "uTextOperations.h"
@@ -15,6 +16,7 @@
 #include <QPalette>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <QWidget>
 
 #include <array>
 #include <limits>
@@ -295,6 +297,12 @@ QString BoolToText(bool Value)
     return Value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+bool RegIniReadBool(TRegIniFile *RegIni, const QString &Section, const QString &Ident,
+                    const QString &Default)
+{
+    return TextToBool(RegIni->ReadString(Section, Ident, Default));
+}
+
 QChar DigitKeyFilter(QChar Key)
 {
     if ((Key >= QLatin1Char('0') && Key <= QLatin1Char('9')) || Key.unicode() == 8)
@@ -453,6 +461,71 @@ bool ExtractResourceToFile(const QString &FileName, const QString &ResName, cons
                                + QStringLiteral(" to ") + FileName + QStringLiteral(".\r\n\r\n")
                                + error);
     return false;
+}
+
+namespace {
+
+QString formPositionKey(const QString &formName)
+{
+    return QStringLiteral("Form Positions\\") + formName;
+}
+
+} // namespace
+
+bool LoadFormPosition(TRegIniFile *RegIni, QWidget *Form, const QString &FormName)
+{
+    const QString key = formPositionKey(FormName);
+    const QString unset = QStringLiteral("-999");
+    const int top = strictInteger(RegIni->ReadString(key, QStringLiteral("Top"), unset));
+    const int left = strictInteger(RegIni->ReadString(key, QStringLiteral("Left"), unset));
+    const int width = strictInteger(RegIni->ReadString(key, QStringLiteral("Width"), unset));
+    const int height = strictInteger(RegIni->ReadString(key, QStringLiteral("Height"), unset));
+
+    bool result = false;
+    const QString state = lowerAscii(RegIni->ReadString(key, QStringLiteral("Window State"), QString()));
+    if (state == QLatin1String("max")) {
+        Form->setWindowState(Qt::WindowMaximized);
+        result = true;
+    } else if (state == QLatin1String("min")) {
+        Form->setWindowState(Qt::WindowMinimized);
+        result = true;
+    } else if (state == QLatin1String("normal")) {
+        Form->setWindowState(Qt::WindowNoState);
+        result = true;
+    }
+    if (Form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return result;
+
+    if (top == -999)
+        result = false;
+    else
+        Form->move(Form->x(), top);
+    if (left != -999)
+        Form->move(left, Form->y());
+    if (width != -999)
+        Form->resize(width, Form->height());
+    if (height != -999)
+        Form->resize(Form->width(), height);
+    return result;
+}
+
+bool SaveFormPosition(TRegIniFile *RegIni, QWidget *Form, const QString &FormName)
+{
+    const QString key = formPositionKey(FormName);
+    const Qt::WindowStates state = Form->windowState();
+    try {
+        RegIni->WriteString(key, QStringLiteral("Top"), QString::number(Form->y()));
+        RegIni->WriteString(key, QStringLiteral("Left"), QString::number(Form->x()));
+        RegIni->WriteString(key, QStringLiteral("Width"), QString::number(Form->width()));
+        RegIni->WriteString(key, QStringLiteral("Height"), QString::number(Form->height()));
+        RegIni->WriteString(key, QStringLiteral("Window State"),
+                            state & Qt::WindowMinimized   ? QStringLiteral("Min")
+                            : state & Qt::WindowMaximized ? QStringLiteral("Max")
+                                                          : QStringLiteral("Normal"));
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
 }
 
 bool AskYesNo(const QString &Question)

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 class QCursor;
+class TRegIniFile;
 class QWidget;
 
 // Search, split and cut.
@@ -34,6 +35,8 @@ int StrToIntDefault(const QString &Text, int Default);
 bool IsIntegerText(const QVariant &Value);
 bool TextToBool(const QString &Text);
 QString BoolToText(bool Value);
+bool RegIniReadBool(TRegIniFile *RegIni, const QString &Section, const QString &Ident,
+                    const QString &Default);
 QChar DigitKeyFilter(QChar Key);
 
 // Colours. HexTextToColor and RGBTextToColor throw EConvertError for a text
@@ -63,6 +66,11 @@ QString MakeRelativeLink(const QString &FromFile, const QString &ToFile);
 QString GetExeDir();
 // Copies the embedded resource ":/<ResType>/<ResName>" to FileName.
 bool ExtractResourceToFile(const QString &FileName, const QString &ResName, const QString &ResType);
+// Window position under "Form Positions\<FormName>" of the registry
+// object's current key. Load throws EConvertError for a stored value that is
+// not a number.
+bool LoadFormPosition(TRegIniFile *RegIni, QWidget *Form, const QString &FormName);
+bool SaveFormPosition(TRegIniFile *RegIni, QWidget *Form, const QString &FormName);
 bool AskYesNo(const QString &Question);
 void SetBusyCursor();
 void SetNormalCursor();

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 class QWidget;
+class TRegistry;
+class TRegIniFile;
 
 // Text.
 int PosFromCase(const QString &Sub, const QString &Text, int Start, bool MatchCase);
@@ -18,6 +20,19 @@ QString TrimCharSet(const QString &Text, const QString &Chars, bool MatchCase);
 QString StripTags(const QString &Text);
 QString RemoveEmptyStyleAttributes(const QString &TagText);
 int FindMiddleTagEnd(const QString &Text);
+
+// Registry values below HKEY_CURRENT_USER (a leading "\" allowed).
+QString RegReadString(const QString &KeyPath, const QString &ValueName);
+void RegWriteString(const QString &KeyPath, const QString &ValueName, const QString &Value);
+void RegCreateSubkey(const QString &KeyPath, const QString &Name);
+void RegDeleteSubkey(const QString &KeyPath, const QString &Name);
+bool RegSubkeyExists(const QString &KeyPath, const QString &Name);
+bool ListRegistryKeys(TRegistry *Registry, const QString &Key, QStringList &List);
+// Key trees backed up as INI text: "[key path]" lines, "name=value" lines
+// and an empty line per key. The import writes only keys at or below Key.
+bool ExportRegIniToIniFile(TRegIniFile *RegIni, const QString &Key, const QString &FileName);
+bool ImportIniFileToRegIni(TRegIniFile *RegIni, const QString &Key, const QString &FileName,
+                           bool Merge);
 
 // Web-browser control.
 int GetWebBrowserControlVersion();

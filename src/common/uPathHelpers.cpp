@@ -1,5 +1,6 @@
 #include "uPathHelpers.h"
 
+#include "uFolders.h"
 #include "uMiscHelpers.h"
 #include "uTextHelpers.h"
 
@@ -155,10 +156,7 @@ QString ExpandRelativePath(const QString &BaseFile, const QString &Link)
 
 QString GetTempDir()
 {
-    QString dir = QDir::tempPath();
-    if (!dir.endsWith(kSlash))
-        dir += kSlash;
-    return dir;
+    return VantorFolders::tempFolder();
 }
 
 QString GetWindowsTempPath()

@@ -1,5 +1,26 @@
 #include "uSystemHelpers.h"
 
+#include <sndfile.h>
+
+#include "uDefinitions.h"
+#include "uFolders.h"
+#include "uGeneralHelpers.h"
+#include "uOptions.h"
+#include "uTextHelpers.h"
+#include "uVantorReg.h"
+
+#include <QAbstractButton>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QtEndian>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +55,7 @@ namespace {
 
 TStatusHandler g_statusHandler;
 TCaretHandler g_caretHandler;
+TDownloadPageHandler g_downloadPageHandler;
 
 const int kProcessTimeoutMs = 5000;
 
@@ -183,7 +205,149 @@ void addBrowser(QStringList &list, QStringList &seen, const QString &name, const
         list.append(name + QStringLiteral(" (Ver ") + version + QStringLiteral(")|") + program);
 }
 
+// Reads a Boolean option through the options store, or its default when the
+// store does not exist yet.
+bool optionOn(bool (TVantorOptions::*getter)() const)
+{
+    if (VantorOptions)
+        return (VantorOptions->*getter)();
+    TVantorOptions options;
+    return (options.*getter)();
+}
+
+// The longest a sound may hold up its caller, beyond its own length.
+const int kSoundGraceMs = 2000;
+const int kSoundLimitMs = 30000;
+
+// Length of a sound file in milliseconds; -1 when it is no sound file.
+int soundLength(const QString &file)
+{
+    SF_INFO info{};
+    SNDFILE *sound = sf_open(QFile::encodeName(file).constData(), SFM_READ, &info);
+    if (!sound)
+        return -1;
+    sf_close(sound);
+    if (info.samplerate <= 0)
+        return -1;
+    return int(std::min<sf_count_t>(info.frames * 1000 / info.samplerate, kSoundLimitMs));
+}
+
+void playSoundFile(const QString &file, bool wait)
+{
+    if (!QFileInfo(file).isFile() || !QCoreApplication::instance())
+        return;
+    // Without an output device nothing can be heard, and the sound would
+    // never report its end.
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return;
+    const int length = soundLength(file);
+    if (length < 0)
+        return;
+    auto *effect = new QSoundEffect(QCoreApplication::instance());
+    QTimer::singleShot(length + kSoundGraceMs, effect, &QObject::deleteLater);
+    auto finished = [effect] {
+        return effect->status() == QSoundEffect::Error
+            || (effect->status() == QSoundEffect::Ready && !effect->isPlaying());
+    };
+    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+        if (!effect->isPlaying())
+            effect->deleteLater();
+    });
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
+        if (effect->status() == QSoundEffect::Error)
+            effect->deleteLater();
+        else if (effect->status() == QSoundEffect::Ready && !effect->isPlaying())
+            effect->play();
+    });
+    effect->setSource(QUrl::fromLocalFile(file));
+    if (!wait)
+        return;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(effect, &QSoundEffect::playingChanged, &loop, [&loop, effect] {
+        if (!effect->isPlaying())
+            loop.quit();
+    });
+    QObject::connect(effect, &QSoundEffect::statusChanged, &loop, [&loop, effect] {
+        if (effect->status() == QSoundEffect::Error)
+            loop.quit();
+    });
+    QObject::connect(effect, &QObject::destroyed, &loop, &QEventLoop::quit);
+    limit.start(length + kSoundGraceMs);
+    if (!finished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The program and arguments of a partner's desktop file, with %f and %u
+// codes replaced by FileName and other field codes dropped.
+bool startDesktopFile(const QString &desktopFile, const QString &fileName)
+{
+    QFile f(desktopFile);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QString exec, workDir;
+    bool inEntry = false;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inEntry)
+            continue;
+        if (line.startsWith(QLatin1String("Exec=")) && exec.isEmpty())
+            exec = line.mid(5);
+        else if (line.startsWith(QLatin1String("Path=")) && workDir.isEmpty())
+            workDir = line.mid(5);
+    }
+    QStringList arguments;
+    for (const QString &part : QProcess::splitCommand(exec)) {
+        if (part.size() == 2 && part.startsWith(QLatin1Char('%'))) {
+            const QChar code = part[1].toLower();
+            if ((code == QLatin1Char('f') || code == QLatin1Char('u')) && !fileName.isEmpty())
+                arguments.append(fileName);
+            else if (code == QLatin1Char('%'))
+                arguments.append(QStringLiteral("%"));
+            continue;
+        }
+        arguments.append(part);
+    }
+    if (arguments.isEmpty())
+        return false;
+    const QString program = arguments.takeFirst();
+    if (workDir.isEmpty())
+        workDir = QFileInfo(desktopFile).absolutePath();
+    return QProcess::startDetached(program, arguments, workDir);
+}
+
+QString partnerFile(const QString &name)
+{
+    return ProgramFolder + QStringLiteral("Partner Applications/") + name + QStringLiteral(".desktop");
+}
+
+void offerDownload(const QString &question)
+{
+    if (AskYesNo(question) && g_downloadPageHandler)
+        g_downloadPageHandler(QString());
+}
+
+void launchPartner(const QString &name, const QString &fileName, const QString &question)
+{
+    if (!startDesktopFile(partnerFile(name), fileName))
+        offerDownload(question);
+}
+
 } // namespace
+
+const char *const InteractorBlockStart = "<!--Interactor mBedlet - Do not modify-->";
+const char *const InteractorBlockEnd = "<!--/Interactor mBedlet - Do not modify-->";
+
+void setDownloadPageHandler(TDownloadPageHandler handler)
+{
+    g_downloadPageHandler = std::move(handler);
+}
 
 void setStatusHandlers(TStatusHandler status, TCaretHandler caret)
 {
@@ -201,6 +365,27 @@ void ReportCaretPosition(int Column, int Line)
 {
     if (g_caretHandler)
         g_caretHandler(Column, Line);
+}
+
+void PlayEventSound(const QString &Event)
+{
+    if (!optionOn(&TVantorOptions::SoundFX))
+        return;
+    if (Event.isEmpty() || Event.contains(QLatin1Char('\\')))
+        return;
+    TVantorReg *reg = EnsureVantorReg();
+    reg->CloseKey();
+    if (!reg->OpenKey(QStringLiteral("\\AppEvents\\Schemes\\Apps\\Vantor\\") + Event
+                          + QStringLiteral("\\.current"),
+                      false))
+        return;
+    QString file;
+    try {
+        file = reg->ReadString(QString());
+    } catch (const ERegistryException &) {
+        return;
+    }
+    playSoundFile(file, Event == QLatin1String("VantorShutdown"));
 }
 
 bool FindBrowsers(QStringList &List)
@@ -235,10 +420,143 @@ int IEAvailable()
     return -1;
 }
 
+void AddToRecentFiles(const QString &FileName)
+{
+    if (RecentFileList.contains(FileName))
+        return;
+    RecentFileList.prepend(FileName);
+    while (RecentFileList.size() > 10)
+        RecentFileList.removeLast();
+}
+
+QString GetBrevantPath()
+{
+    TVantorReg *reg = EnsureVantorReg();
+    reg->CloseKey();
+    if (!reg->OpenKey(QStringLiteral("\\Software\\Pelidor\\Brevant\\General"), false))
+        return QString();
+    try {
+        return reg->ValueExists(QStringLiteral("Path")) ? reg->ReadString(QStringLiteral("Path")) : QString();
+    } catch (const ERegistryException &) {
+        return QString();
+    }
+}
+
+bool RunBrevant()
+{
+    const QString path = GetBrevantPath();
+    if (path.isEmpty())
+        return false;
+    return QProcess::startDetached(path.left(255), {});
+}
+
+void LaunchLinkbot()
+{
+    launchPartner(QStringLiteral("Linkbot"), QString(),
+                  QStringLiteral("Linkbot is a suite of site management utilities that helps Webmasters "
+                                 "maintain, test and organize their sites. You do not currently have "
+                                 "Linkbot installed. Do you wish to download the program now?"));
+}
+
+void LaunchPaintShopPro(const QString &FileName)
+{
+    launchPartner(QStringLiteral("Paint Shop Pro"), FileName,
+                  QStringLiteral("Paint Shop Pro is an image editing application. You do not currently "
+                                 "have Paint Shop Pro Installed. Do you wish to download the program now?"));
+}
+
+void LaunchInteractor(TInteractorDocument *Document)
+{
+    const QString question = QStringLiteral(
+        "mBed Interactor is a graphical Dynamic HTML editor.You do not currently have mBed Interactor "
+        "installed. Do you wish to download the program now?");
+    const QString shortcut = partnerFile(QStringLiteral("Interactor"));
+    if (!QFileInfo::exists(shortcut)) {
+        offerDownload(question);
+        return;
+    }
+    if (Document && !Document->hasSelection()) {
+        QStringList blocks;
+        CollectDelimitedBlocks(Document->text(), QString::fromLatin1(InteractorBlockStart),
+                               QString::fromLatin1(InteractorBlockEnd), true, blocks);
+        const int caret = Document->caretOffset();
+        for (const QString &item : std::as_const(blocks)) {
+            const int comma = item.indexOf(QLatin1Char(','));
+            const int start = item.left(comma).toInt();
+            const int length = int(item.size()) - comma - 1;
+            if (caret >= start && caret < start + length) {
+                Document->select(start, length);
+                break;
+            }
+        }
+    }
+    if (!startDesktopFile(shortcut, QString()))
+        offerDownload(question);
+}
+
+void RunComponent(const QString &ComponentName, const QString &Program)
+{
+    QProcess::startDetached(Program, {ProgramFolder + QStringLiteral("components/") + ComponentName},
+                            QFileInfo(Program).absolutePath());
+    QCoreApplication::processEvents();
+}
+
 void RegisterHelperServers()
 {
     // The helper services are part of the program here; nothing needs
     // registering.
+}
+
+QImage firstAniFrame(const QByteArray &ani, QPoint *hotSpot)
+{
+    auto u32 = [&ani](qsizetype at) { return qFromLittleEndian<quint32>(ani.constData() + at); };
+    if (ani.size() < 12 || !ani.startsWith("RIFF") || ani.mid(8, 4) != "ACON")
+        return QImage();
+    qsizetype at = 12;
+    while (at + 8 <= ani.size()) {
+        const QByteArray id = ani.mid(at, 4);
+        const qsizetype size = u32(at + 4);
+        const qsizetype body = at + 8;
+        if (size < 0 || body + size > ani.size())
+            return QImage();
+        if (id == "LIST" && size >= 4 && ani.mid(body, 4) == "fram") {
+            qsizetype sub = body + 4;
+            while (sub + 8 <= body + size) {
+                const qsizetype subSize = u32(sub + 4);
+                if (sub + 8 + subSize > body + size)
+                    return QImage();
+                if (ani.mid(sub, 4) == "icon") {
+                    const QByteArray icon = ani.mid(sub + 8, subSize);
+                    // A cursor directory keeps the hot spot where an icon
+                    // keeps planes and bit count.
+                    if (hotSpot && icon.size() >= 22 && qFromLittleEndian<quint16>(icon.constData() + 2) == 2)
+                        *hotSpot = QPoint(qFromLittleEndian<quint16>(icon.constData() + 10),
+                                          qFromLittleEndian<quint16>(icon.constData() + 12));
+                    QByteArray asIcon = icon;
+                    if (asIcon.size() >= 4)
+                        asIcon[2] = 1; // read the cursor as an icon
+                    return QImage::fromData(asIcon, "ICO");
+                }
+                sub += 8 + subSize + (subSize & 1);
+            }
+        }
+        at = body + size + (size & 1);
+    }
+    return QImage();
+}
+
+void LoadAnimatedCursor()
+{
+    if (!optionOn(&TVantorOptions::AnimCursor))
+        return;
+    QFile file(ProgramFolder + QStringLiteral("Vantor.ani"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QPoint hotSpot(-1, -1);
+    const QImage frame = firstAniFrame(file.readAll(), &hotSpot);
+    if (frame.isNull() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    setBusyCursorShape(QCursor(QPixmap::fromImage(frame), hotSpot.x(), hotSpot.y()));
 }
 
 void PaintWizardImage(const QString &ResName256, const QString &ResNameFull, QPainter &Painter)
@@ -291,4 +609,13 @@ int ListFolder(const QString &Folder, QStringList &FolderList, QStringList &File
             FileList.append(entry.fileName());
     }
     return 0;
+}
+
+void SetToolbarButtonEnabled(int ButtonId, bool Flag)
+{
+    if (ButtonId < 0 || ButtonId >= ButtonCount)
+        return;
+    const auto &details = ButtonDetails[ButtonId];
+    if (details && details->Button)
+        details->Button->setEnabled(Flag);
 }

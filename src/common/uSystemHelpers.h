@@ -10,6 +10,9 @@
 #include <functional>
 
 class QPainter;
+class QImage;
+class QPoint;
+class QByteArray;
 
 // The main window shows status texts and the caret position through these
 // handlers; without them both calls do nothing.
@@ -17,14 +20,49 @@ using TStatusHandler = std::function<void(const QString &text)>;
 using TCaretHandler = std::function<void(int column, int line)>;
 void setStatusHandlers(TStatusHandler status, TCaretHandler caret);
 
+// Opens the add-on download page (with a suffix for the page); installed by
+// the panel that owns it. Without it the partner launchers only ask.
+using TDownloadPageHandler = std::function<void(const QString &suffix)>;
+void setDownloadPageHandler(TDownloadPageHandler handler);
+
+// What LaunchInteractor needs of the open document: its text, the caret as
+// a 0-based offset, whether something is selected, and selecting a range.
+class TInteractorDocument
+{
+public:
+    virtual ~TInteractorDocument() = default;
+    virtual QString text() const = 0;
+    virtual int caretOffset() const = 0;
+    virtual bool hasSelection() const = 0;
+    virtual void select(int start, int length) = 0;
+};
+
 void ShowStatus(const QString &Text);
 void ReportCaretPosition(int Column, int Line);
+void PlayEventSound(const QString &Event);
 bool FindBrowsers(QStringList &List);
 int IEAvailable();
+void AddToRecentFiles(const QString &FileName);
+QString GetBrevantPath();
+bool RunBrevant();
+// Document is the open document, or nullptr when none is open.
+void LaunchInteractor(TInteractorDocument *Document);
+void LaunchLinkbot();
+void LaunchPaintShopPro(const QString &FileName);
+void RunComponent(const QString &ComponentName, const QString &Program);
 void RegisterHelperServers();
+void LoadAnimatedCursor();
 void PaintWizardImage(const QString &ResName256, const QString &ResNameFull, QPainter &Painter);
 void DeleteFolderTree(const QString &Folder);
 int ListFolder(const QString &Folder, QStringList &FolderList, QStringList &FileList);
+void SetToolbarButtonEnabled(int ButtonId, bool Flag);
+
+// The delimiters of an embedded Interactor block.
+extern const char *const InteractorBlockStart;
+extern const char *const InteractorBlockEnd;
+// The first frame of an animated cursor file, with its hot spot; a null
+// image when the file is not one.
+QImage firstAniFrame(const QByteArray &ani, QPoint *hotSpot);
 
 // Known browser programs looked for on the search path, with the names the
 // browser list shows for them.

@@ -1,7 +1,9 @@
 #include "uTextOperations.h"
 
 #include "uHelperTypes.h"
+#include "uRegistry.h"
 #include "uTextFileCodec.h"
+#include "uVantorReg.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -103,6 +105,17 @@ int compareItems(const QStringList &item1, const QStringList &item2, int column,
 
 QString ScramblerKey()
 {
+    // A registry object of its own, so that the shared one keeps its key.
+    TRegistry reg(HKEY_CURRENT_USER);
+    const QString name = QString::fromLatin1(ScramblerKeyValueName);
+    if (reg.OpenKeyReadOnly(QLatin1Char('\\') + QString(VantorProductKey)) && reg.ValueExists(name)) {
+        try {
+            const QString key = reg.ReadString(name);
+            if (!key.isEmpty())
+                return key;
+        } catch (const ERegistryException &) {
+        }
+    }
     return QString::fromLatin1(DefaultScramblerKey);
 }
 

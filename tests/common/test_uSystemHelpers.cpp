@@ -172,3 +172,306 @@ TEST(BrowserControl, ProbeGivesAKnownValue)
 }
 
 } // namespace
+
+#include "uDefinitions.h"
+#include "uFolders.h"
+#include "uGeneralHelpers.h"
+#include "uOptions.h"
+#include "uPathHelpers.h"
+#include "uVantorReg.h"
+
+#include <QBuffer>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QPushButton>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+TEST(RecentFiles, NewestFirstAtMostTen)
+{
+    RecentFileList.clear();
+    for (int i = 1; i <= 11; ++i)
+        AddToRecentFiles(QString("/docs/f%1.htm").arg(i));
+    ASSERT_EQ(RecentFileList.size(), 10);
+    EXPECT_EQ(RecentFileList.first(), "/docs/f11.htm");
+    EXPECT_EQ(RecentFileList.last(), "/docs/f2.htm");
+    const QStringList before = RecentFileList;
+    AddToRecentFiles("/docs/f5.htm");
+    EXPECT_EQ(RecentFileList, before);
+    // Paths differ by case on this system.
+    AddToRecentFiles("/docs/F5.htm");
+    EXPECT_EQ(RecentFileList.first(), "/docs/F5.htm");
+    RecentFileList.clear();
+}
+
+TEST(TempFolders, TempDirIsThePrivateFolder)
+{
+    EXPECT_EQ(GetTempDir(), VantorFolders::tempFolder());
+    EXPECT_EQ(GetTempFolder(), VantorFolders::tempFolder());
+}
+
+TEST(SiblingEditor, PathFromTheRegistry)
+{
+    TVantorReg *reg = EnsureVantorReg();
+    reg->CloseKey();
+    reg->DeleteKey("\\Software\\Pelidor\\Brevant");
+    EXPECT_EQ(GetBrevantPath(), "");
+    EXPECT_FALSE(RunBrevant());
+    ASSERT_TRUE(reg->OpenKey("\\Software\\Pelidor\\Brevant\\General", true));
+    reg->WriteString("Path", "/opt/brevant/brevant");
+    EXPECT_EQ(GetBrevantPath(), "/opt/brevant/brevant");
+    EXPECT_FALSE(RunBrevant());
+    reg->CloseKey();
+    reg->DeleteKey("\\Software\\Pelidor\\Brevant");
+}
+
+TEST(Toolbar, EnablesTheButtonOfARecord)
+{
+    QPushButton button;
+    ButtonDetails[btnidSave] = std::make_unique<TButtonDetails>();
+    SetToolbarButtonEnabled(btnidSave, false);
+    ButtonDetails[btnidSave]->Button = &button;
+    SetToolbarButtonEnabled(btnidSave, false);
+    EXPECT_FALSE(button.isEnabled());
+    SetToolbarButtonEnabled(btnidSave, true);
+    EXPECT_TRUE(button.isEnabled());
+    SetToolbarButtonEnabled(66, true);
+    SetToolbarButtonEnabled(500, true);
+    ButtonDetails[btnidSave].reset();
+}
+
+// Options, the program folder and the prompter for the tests below.
+class ProgramFixture : public ::testing::Test
+{
+protected:
+    class Prompter : public THelperPrompter
+    {
+    public:
+        bool askYesNo(const QString &question) override
+        {
+            questions << question;
+            return answer;
+        }
+        void showError(const QString &) override {}
+        QStringList questions;
+        bool answer = true;
+    };
+
+    void SetUp() override
+    {
+        ProgramFolder = VantorFolders::programFolder();
+        options = std::make_unique<TVantorOptions>();
+        VantorOptions = options.get();
+        oldPrompter = setHelperPrompter(&prompter);
+        setDownloadPageHandler([this](const QString &) { ++downloads; });
+        QDir().mkpath(ProgramFolder + "Partner Applications");
+    }
+    void TearDown() override
+    {
+        setDownloadPageHandler(nullptr);
+        setHelperPrompter(oldPrompter);
+        VantorOptions = nullptr;
+        QDir(ProgramFolder + "Partner Applications").removeRecursively();
+    }
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // A partner whose program records its arguments in a file.
+    QString recordingPartner(const QString &name)
+    {
+        const QString out = dir.filePath(name + ".args");
+        const QString script = dir.filePath(name + ".sh");
+        writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + out.toUtf8() + ".tmp'\n"
+                          "mv '" + out.toUtf8() + ".tmp' '" + out.toUtf8() + "'\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFile(ProgramFolder + "Partner Applications/" + name + ".desktop",
+                  "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=/bin/sh \"" + script.toUtf8()
+                      + "\" %f\n");
+        return out;
+    }
+    QStringList waitForLines(const QString &file)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFileInfo::exists(file) && timer.elapsed() < 20000)
+            QTest::qWait(50);
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {"<not run>"};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TVantorOptions> options;
+    Prompter prompter;
+    THelperPrompter *oldPrompter = nullptr;
+    int downloads = 0;
+};
+
+TEST_F(ProgramFixture, PartnerGetsTheFileAsOneArgument)
+{
+    const QString out = recordingPartner("Paint Shop Pro");
+    LaunchPaintShopPro("/pics/my picture.gif");
+    EXPECT_EQ(waitForLines(out), QStringList({"/pics/my picture.gif"}));
+    EXPECT_TRUE(prompter.questions.isEmpty());
+}
+
+TEST_F(ProgramFixture, MissingPartnerOffersTheDownload)
+{
+    LaunchLinkbot();
+    ASSERT_EQ(prompter.questions.size(), 1);
+    EXPECT_TRUE(prompter.questions[0].startsWith("Linkbot is a suite of site management utilities"));
+    EXPECT_EQ(downloads, 1);
+    prompter.answer = false;
+    LaunchPaintShopPro("x.gif");
+    EXPECT_EQ(downloads, 1);
+    LaunchInteractor(nullptr);
+    EXPECT_TRUE(prompter.questions.last().startsWith("mBed Interactor is a graphical Dynamic HTML editor.You"));
+}
+
+class Document : public TInteractorDocument
+{
+public:
+    QString text() const override { return m_text; }
+    int caretOffset() const override { return m_caret; }
+    bool hasSelection() const override { return m_selected; }
+    void select(int start, int length) override
+    {
+        selStart = start;
+        selLength = length;
+    }
+    QString m_text;
+    int m_caret = 0;
+    bool m_selected = false;
+    int selStart = -1, selLength = -1;
+};
+
+TEST_F(ProgramFixture, InteractorSelectsTheBlockUnderTheCaret)
+{
+    const QString out = recordingPartner("Interactor");
+    const QString block = QString(InteractorBlockStart) + "<div>x</div>" + InteractorBlockEnd;
+    Document doc;
+    doc.m_text = "<p>a</p>" + block + "<p>b</p>" + block;
+    doc.m_caret = 8 + int(block.size()) + 8 + 3;
+    LaunchInteractor(&doc);
+    EXPECT_EQ(doc.selStart, 8 + int(block.size()) + 8);
+    EXPECT_EQ(doc.selLength, int(block.size()));
+    EXPECT_EQ(waitForLines(out), QStringList());
+
+    Document outside;
+    outside.m_text = doc.m_text;
+    outside.m_caret = 8 + int(block.size()); // just past the first block
+    LaunchInteractor(&outside);
+    EXPECT_EQ(outside.selStart, -1);
+    Document selected = doc;
+    selected.m_selected = true;
+    selected.selStart = -1;
+    LaunchInteractor(&selected);
+    EXPECT_EQ(selected.selStart, -1);
+}
+
+TEST_F(ProgramFixture, RunComponentPassesTheComponentPath)
+{
+    const QString out = dir.filePath("component.args");
+    const QString script = dir.filePath("runner.sh");
+    writeFile(script, "#!/bin/sh\necho \"$1\" > '" + out.toUtf8() + ".tmp'; mv '" + out.toUtf8() + ".tmp' '"
+                          + out.toUtf8() + "'\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    RunComponent("my component.dll", script);
+    EXPECT_EQ(waitForLines(out), QStringList({ProgramFolder + "components/my component.dll"}));
+}
+
+QByteArray chunk(const QByteArray &id, const QByteArray &body)
+{
+    QByteArray size(4, 0);
+    qToLittleEndian<quint32>(quint32(body.size()), size.data());
+    QByteArray result = id + size + body;
+    if (body.size() & 1)
+        result.append('\0');
+    return result;
+}
+
+TEST_F(ProgramFixture, AnimatedCursorBecomesTheBusyCursor)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray icon;
+    QBuffer buffer(&icon);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "ICO"));
+    icon[2] = 2; // a cursor, hot spot (3, 5)
+    qToLittleEndian<quint16>(3, icon.data() + 10);
+    qToLittleEndian<quint16>(5, icon.data() + 12);
+    const QByteArray ani = "RIFF" + QByteArray(4, 0) + "ACON" + chunk("anih", QByteArray(36, 0))
+        + chunk("LIST", "fram" + chunk("icon", icon) + chunk("icon", icon));
+    QPoint hotSpot;
+    const QImage frame = firstAniFrame(ani, &hotSpot);
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame.size(), QSize(16, 16));
+    EXPECT_EQ(hotSpot, QPoint(3, 5));
+    EXPECT_TRUE(firstAniFrame("RIFF", nullptr).isNull());
+    EXPECT_TRUE(firstAniFrame(ani.left(60), nullptr).isNull());
+
+    writeFile(ProgramFolder + "Vantor.ani", ani);
+    options->SetAnimCursor(false);
+    LoadAnimatedCursor();
+    EXPECT_EQ(busyCursorShape().shape(), Qt::WaitCursor);
+    options->SetAnimCursor(true);
+    LoadAnimatedCursor();
+    EXPECT_EQ(busyCursorShape().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(busyCursorShape().hotSpot(), QPoint(3, 5));
+    setBusyCursorShape(QCursor(Qt::WaitCursor));
+    QFile::remove(ProgramFolder + "Vantor.ani");
+}
+
+QByteArray silentWave(int milliseconds)
+{
+    const int rate = 8000;
+    const int samples = rate * milliseconds / 1000;
+    QByteArray data(samples * 2, 0);
+    QByteArray fmt(16, 0);
+    qToLittleEndian<quint16>(1, fmt.data());        // PCM
+    qToLittleEndian<quint16>(1, fmt.data() + 2);    // mono
+    qToLittleEndian<quint32>(rate, fmt.data() + 4);
+    qToLittleEndian<quint32>(rate * 2, fmt.data() + 8);
+    qToLittleEndian<quint16>(2, fmt.data() + 12);
+    qToLittleEndian<quint16>(16, fmt.data() + 14);
+    const QByteArray body = "WAVE" + chunk("fmt ", fmt) + chunk("data", data);
+    return chunk("RIFF", body);
+}
+
+TEST_F(ProgramFixture, ShutdownSoundPlaysToTheEnd)
+{
+    const QString wave = dir.filePath("shutdown.wav");
+    writeFile(wave, silentWave(600));
+    TVantorReg *reg = EnsureVantorReg();
+    reg->CloseKey();
+    ASSERT_TRUE(reg->OpenKey("\\AppEvents\\Schemes\\Apps\\Vantor\\VantorShutdown\\.current", true));
+    reg->WriteString("", wave);
+    reg->CloseKey();
+
+    options->SetSoundFX(true);
+    PlayEventSound("VantorMissing");
+    QElapsedTimer timer;
+    timer.start();
+    PlayEventSound("VantorShutdown");
+    const qint64 elapsed = timer.elapsed();
+    // Without an audio device the sound cannot play and the call returns.
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        EXPECT_GE(elapsed, 500);
+    }
+    EXPECT_LT(elapsed, 10000);
+    options->SetSoundFX(false);
+    timer.restart();
+    PlayEventSound("VantorShutdown");
+    EXPECT_LT(timer.elapsed(), 400);
+}
+
+} // namespace

@@ -124,3 +124,26 @@ TEST(SortCallbacks, DirectionAndColumns)
 }
 
 } // namespace
+
+#include "uRegistry.h"
+#include "uVantorReg.h"
+
+namespace {
+
+TEST(ScramblerKeySetting, ReplacesTheBuiltInKey)
+{
+    TRegistry reg(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey("\\" + QString(VantorProductKey), true));
+    const QString stored = ScramblePassword("secret", "ENC");
+    reg.WriteString(ScramblerKeyValueName, "another key of mine");
+    EXPECT_EQ(ScramblerKey(), "another key of mine");
+    EXPECT_EQ(ScramblePassword("a,", "ENC"),
+              QString::number('a' ^ 'a') + "," + QString::number(',' ^ 'n'));
+    EXPECT_NE(ScramblePassword(stored, "DEC"), "secret");
+    reg.WriteString(ScramblerKeyValueName, "");
+    EXPECT_EQ(ScramblerKey(), DefaultScramblerKey);
+    reg.DeleteValue(ScramblerKeyValueName);
+    EXPECT_EQ(ScramblePassword(stored, "DEC"), "secret");
+}
+
+} // namespace
