@@ -322,9 +322,9 @@ TColor HexTextToColor(const QString &Text)
 
 TColor resolveSystemColor(TColor color)
 {
-    if (color >= 0)
-        return color & 0xFFFFFF;
-    const SystemColorRole role = systemColorRole(color & 0xFF);
+    if (!(color & 0x80000000u))
+        return color & 0xFFFFFFu;
+    const SystemColorRole role = systemColorRole(int(color & 0xFF));
     const QPalette palette = QGuiApplication::instance() ? QGuiApplication::palette() : QPalette();
     const QColor c = palette.color(role.group, role.role);
     return RGBToColor(c.red(), c.green(), c.blue());

@@ -63,8 +63,8 @@ QString GetClipboardText();
 // Packs and unpacks colour values.
 inline TColor RGBToColor(int red, int green, int blue)
 {
-    return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16);
+    return TColor((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
-inline int ColorRed(TColor color) { return color & 0xFF; }
-inline int ColorGreen(TColor color) { return (color >> 8) & 0xFF; }
-inline int ColorBlue(TColor color) { return (color >> 16) & 0xFF; }
+inline int ColorRed(TColor color) { return int(color & 0xFF); }
+inline int ColorGreen(TColor color) { return int((color >> 8) & 0xFF); }
+inline int ColorBlue(TColor color) { return int((color >> 16) & 0xFF); }

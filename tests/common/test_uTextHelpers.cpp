@@ -1,6 +1,8 @@
 #include "uTextHelpers.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -270,6 +272,14 @@ TEST_F(TextFiles, FailedWriteKeepsOldFileAndReportsFailure)
     EXPECT_FALSE(WriteTextFile(path("d"), "x"));
     EXPECT_EQ(ReadTextFile(path("d/keep.txt")), "kept\r\n");
     EXPECT_FALSE(WriteTextFile(path("no/such/folder.txt"), "x"));
+}
+
+TEST(Clipboard, TextUpToItsZero)
+{
+    QGuiApplication::clipboard()->setText(QString("abc") + QChar(0) + "def");
+    EXPECT_EQ(GetClipboardText(), "abc");
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(GetClipboardText(), "");
 }
 
 } // namespace
