@@ -8,10 +8,14 @@ vantor_core_library(vantor_renderer
     ${CMAKE_CURRENT_LIST_DIR}/uhtmlsubs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TImageObj.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThtmlForm.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TSection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThtmlTable.cpp
   LIBS Qt6::Gui)
 
 add_library(vantor_pavix STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/FormWidgets.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/FormWidgets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/uWebPavix.h
+  ${CMAKE_CURRENT_LIST_DIR}/uWebPavix.cpp)
 target_include_directories(vantor_pavix PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(vantor_pavix PUBLIC vantor_renderer Qt6::Widgets)
 vantor_target_defaults(vantor_pavix)

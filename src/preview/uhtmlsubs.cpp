@@ -416,21 +416,20 @@ int THorzLine::DoLogic(RenderCanvas &canvas, int y, int &curs, int &maxWidth, In
         LineWidth = Percent ? MulDiv(avail, HrWidth, 100) : HrWidth;
     else
         LineWidth = avail - 20;
+    LeftX = im.LeftIndent(y) - im.LfEdge + std::max(0, (avail - LineWidth) / 2);
     maxWidth = std::max(maxWidth, HrWidth > 0 && !Percent ? HrWidth : 0);
     return h;
 }
 
 int THorzLine::Draw(RenderCanvas &canvas, const QRect &clip, int y, int x, IndentManager &im)
 {
-    Q_UNUSED(x);
+    Q_UNUSED(im);
     YValue = y;
     TSectionList &l = *ParentSectionList;
     const int top = y - l.YOff;
     if (top < clip.bottom() + 1 && top + SectionHeight >= clip.top()) {
-        const int li = im.LeftIndent(y);
-        const int ri = im.RightIndent(y);
         const int w = std::max(0, LineWidth);
-        const int left = li + std::max(0, (ri - li - w) / 2);
+        const int left = x + LeftX;
         const int yt = top + (SectionHeight - Thickness) / 2;
         const bool white = l.Background == clWhite && l.BackgroundBitmap.isNull();
         const TColor lit = white ? clSilver : l.SysColors.BtnHighlight;
@@ -475,7 +474,7 @@ void TSectionList::Clear()
     SelE = 0;
     MapList.clear();
     StyleBold = StyleItalic = StyleUnderline = false;
-    SubSupState = ssNone;
+    SubSupState = sbNone;
 }
 
 void TSectionList::SetBackground(TColor color)

@@ -81,7 +81,7 @@ struct TUrlTarget
     }
 };
 
-enum TSubSup { ssNone, ssSub, ssSup };
+enum TSubSup { sbNone, sbSub, sbSup };
 
 // A font with its nominal size (before scaling by the view's base size)
 // and whether it is the fixed-pitch font.
@@ -112,7 +112,7 @@ public:
     int tmHeight = 0;
     int Descent = 0;
     int Overhang = 0;
-    TSubSup SubSup = ssNone;
+    TSubSup SubSup = sbNone;
     TUrlTarget UrlTarget;
 
     void Measure(RenderCanvas &canvas);
@@ -263,6 +263,7 @@ public:
     int HrWidth = 0;      // pixels or percent, 0 when unset
     bool Percent = false;
     int LineWidth = 0;    // after layout
+    int LeftX = 0;        // from the cell's left edge, after layout
     void UpdateSize() override;
     int DoLogic(RenderCanvas &canvas, int y, int &curs, int &maxWidth, IndentManager &im) override;
     int Draw(RenderCanvas &canvas, const QRect &clip, int y, int x, IndentManager &im) override;
@@ -357,7 +358,7 @@ public:
     bool StyleBold = false;
     bool StyleItalic = false;
     bool StyleUnderline = false;
-    TSubSup SubSupState = ssNone;
+    TSubSup SubSupState = sbNone;
 
     void Clear();
     void SetDefaults(const QString &name, const QString &preName, TColor background, TColor hotSpot, TColor text,

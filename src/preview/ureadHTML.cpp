@@ -1,5 +1,7 @@
 #include "ureadHTML.h"
 
+#include "TSection.h"
+#include "ThtmlTable.h"
 #include "uhtmlun2.h"
 
 #include <QFile>
@@ -638,4 +640,885 @@ void THtmlReader::NextTextAreaToken()
     Token = OtherChar;
     TokenText = QString(Ch);
     NextChar();
+}
+
+// ============================================================================
+// The document builder: one walk over the tokens, appending sections to the
+// current cell and switching fonts through the font stack.
+// ============================================================================
+
+QString ParsedTitle;
+QString ParsedBase;
+QString ParsedBaseTarget;
+
+namespace {
+
+using StopSet = std::initializer_list<TokenKind>;
+
+bool inSet(const std::vector<TokenKind> &set, TokenKind k)
+{
+    return std::find(set.begin(), set.end(), k) != set.end();
+}
+
+bool isListEnd(TokenKind k)
+{
+    return k == OLEndSy || k == ULEndSy || k == DIREndSy || k == MENUEndSy || k == DLEndSy || k == BLOCKQUOTEEndSy;
+}
+
+int alignOf(const TAttributeList &attrs, int fallback)
+{
+    const TAttribute *a = attrs.FindAttribute(AlignSy);
+    if (!a)
+        return fallback;
+    const QString v = a->StrValue.toLower();
+    if (v == QLatin1String("left"))
+        return 1;
+    if (v == QLatin1String("center"))
+        return 2;
+    if (v == QLatin1String("right"))
+        return 3;
+    return fallback;
+}
+
+class Builder
+{
+public:
+    Builder(TSectionList &list, TNameList &names) : L(list), Names(names) {}
+
+    THtmlReader R;
+
+    void Start()
+    {
+        CurrentCell = &L;
+        TMyFont base;
+        base.Name = L.FontName;
+        base.Color = L.FontColor;
+        base.SetNominalSize(12, L.BaseSize);
+        Fonts = std::make_unique<TFontStack>(base);
+        Url.Clear();
+        InLink = false;
+        ParsedTitle.clear();
+        ParsedBase.clear();
+        ParsedBaseTarget.clear();
+        Justify = 1;
+        L.StyleBold = L.StyleItalic = L.StyleUnderline = false;
+        L.SubSupState = sbNone;
+        CurrentForm = nullptr;
+        Level = 0;
+        Section = std::make_unique<TSection>(&L, 0, 1, nullptr, Fonts->Top());
+        R.Start();
+    }
+
+    void Finish()
+    {
+        R.Preformatted = false;
+        if (Section && CurrentCell)
+            CurrentCell->Add(std::move(Section));
+        Section.reset();
+        Fonts.reset();
+    }
+
+    void Body()
+    {
+        R.NextToken();
+        DoBody({});
+        if (R.Token == BODYEndSy)
+            R.NextToken();
+    }
+
+    void PlainText()
+    {
+        TMyFont f = Fonts->Top();
+        f.Name = L.PreFontName;
+        f.Fixed = true;
+        f.SetNominalSize(10, L.BaseSize);
+        Section.reset();
+        Section = std::make_unique<TPreFormated>(&L, 0, 1, nullptr, f);
+        QString pending;
+        for (;;) {
+            const QChar c = R.Ch;
+            if (c.unicode() == THtmlReader::EofChar)
+                break;
+            if (c.unicode() == 13) {
+                Section->AddText(pending);
+                pending.clear();
+                L.Add(std::move(Section));
+                Section = std::make_unique<TPreFormated>(&L, 0, 1, nullptr, f);
+            } else {
+                pending += c;
+                if (pending.size() > 200) {
+                    Section->AddText(pending);
+                    pending.clear();
+                }
+            }
+            R.NextChar();
+        }
+        Section->AddText(pending);
+    }
+
+private:
+    TSectionList &L;
+    TNameList &Names;
+    std::unique_ptr<TSection> Section;
+    TCell *CurrentCell = nullptr;
+    std::unique_ptr<TFontStack> Fonts;
+    TUrlTarget Url;
+    bool InLink = false;
+    int Justify = 1;
+    ThtmlForm *CurrentForm = nullptr;
+    int Level = 0;
+
+    void AddSection()
+    {
+        if (Section)
+            CurrentCell->Add(std::move(Section));
+        Section.reset();
+    }
+
+    void EnsureSection()
+    {
+        if (!Section)
+            Section = std::make_unique<TSection>(&L, Level, Justify, InLink ? &Url : nullptr, Fonts->Top());
+    }
+
+    void NewSection(int justify)
+    {
+        Section = std::make_unique<TSection>(&L, Level, justify, InLink ? &Url : nullptr, Fonts->Top());
+    }
+
+    void ChangeFont()
+    {
+        if (Section)
+            Section->ChangeFont(Fonts->Top());
+    }
+
+    void DropNamesOf(TSectionBase *s)
+    {
+        for (auto it = Names.begin(); it != Names.end();)
+            it = it.value() == s ? Names.erase(it) : std::next(it);
+    }
+
+    // Document loop; returns at the end of input, at a BODY end tag (not
+    // consumed here) or at a token of the stop set.
+    void DoBody(const std::vector<TokenKind> &stop)
+    {
+        while (R.Token != EndOfInput && R.Token != BODYEndSy) {
+            if (inSet(stop, R.Token))
+                return;
+            switch (R.Token) {
+            case TITLESy:
+                R.NextToken();
+                while (R.Token == TextSy) {
+                    ParsedTitle += R.TokenText;
+                    R.NextToken();
+                }
+                break;
+            case BASESy:
+                if (const TAttribute *a = R.Attributes.FindAttribute(HrefSy))
+                    ParsedBase = a->StrValue;
+                if (const TAttribute *a = R.Attributes.FindAttribute(TargetSy))
+                    ParsedBaseTarget = a->StrValue;
+                R.NextToken();
+                break;
+            case BODYSy:
+                DoBodyTag();
+                R.NextToken();
+                break;
+            case HRSy:
+                DoRule();
+                R.NextToken();
+                break;
+            case OLSy:
+            case ULSy:
+            case DIRSy:
+            case MENUSy:
+            case DLSy:
+                DoLists(1, stop);
+                break;
+            case BLOCKQUOTESy:
+                AddSection();
+                DoLists(1, stop);
+                break;
+            default:
+                if (!BodyElement(true))
+                    R.NextToken();
+                break;
+            }
+        }
+    }
+
+    void DoBodyTag()
+    {
+        if (CurrentCell->Count() > 0)
+            return;
+        if (Section) {
+            DropNamesOf(Section.get());
+            Section.reset();
+        }
+        const TAttributeList &a = R.Attributes;
+        TColor c = 0;
+        for (int i = 0; i < a.Count(); ++i) {
+            const TAttribute &at = a[i];
+            switch (at.AttrCode) {
+            case TextAttrSy:
+                if (ColorFromString(at.StrValue, c)) {
+                    Fonts->Top().Color = c;
+                    L.FontColor = c;
+                }
+                break;
+            case LinkSy:
+                if (ColorFromString(at.StrValue, c))
+                    L.HotSpotColor = c;
+                break;
+            case BGColorSy:
+                if (ColorFromString(at.StrValue, c))
+                    L.SetBackground(c);
+                break;
+            case BackgroundSy:
+                L.BitmapName = at.StrValue;
+                break;
+            default:
+                break;
+            }
+        }
+        NewSection(Justify);
+    }
+
+    void DoRule()
+    {
+        AddSection();
+        CurrentCell->Add(std::make_unique<THorzLine>(&L, R.Attributes));
+    }
+
+    // Lists and block quotes at level n; consumes their end tag.
+    void DoLists(int n, const std::vector<TokenKind> &stop)
+    {
+        const TokenKind kind = R.Token;
+        int number = 1;
+        bool plain = false;
+        if (kind == OLSy) {
+            if (const TAttribute *a = R.Attributes.FindAttribute(StartSy))
+                number = a->NumValue < 0 ? 1 : a->NumValue;
+        } else if (kind == ULSy) {
+            plain = R.Attributes.FindAttribute(PlainSy) != nullptr;
+        }
+        const int savedLevel = Level;
+        Level = n;
+        R.NextToken();
+        while (!isListEnd(R.Token) && R.Token != EndOfInput) {
+            if (inSet(stop, R.Token)) {
+                Level = savedLevel;
+                return;
+            }
+            switch (R.Token) {
+            case OLSy:
+            case ULSy:
+            case DIRSy:
+            case MENUSy:
+            case DLSy:
+                DoLists(n + 1, stop);
+                Level = n;
+                break;
+            case BLOCKQUOTESy:
+                AddSection();
+                DoLists(n + 1, stop);
+                Level = n;
+                break;
+            case HRSy:
+                DoRule();
+                R.NextToken();
+                break;
+            case LISy: {
+                AddSection();
+                Level = n;
+                if (kind == OLSy) {
+                    Section = std::make_unique<TOListItem>(&L, n, Justify, InLink ? &Url : nullptr, Fonts->Top(),
+                                                           number++);
+                } else {
+                    auto item = std::make_unique<TUListItem>(&L, n, Justify, InLink ? &Url : nullptr, Fonts->Top());
+                    item->Plain = plain && kind == ULSy;
+                    Section = std::move(item);
+                }
+                R.SkipBlanks();
+                R.NextToken();
+                if (R.Token == PSy)
+                    R.NextToken();
+                break;
+            }
+            case DDSy:
+            case DTSy:
+                AddSection();
+                Level = R.Token == DDSy ? n : n - 1;
+                Section = std::make_unique<TDListItem>(&L, Level, Justify, InLink ? &Url : nullptr, Fonts->Top());
+                R.NextToken();
+                break;
+            case TABLESy:
+                if (Section)
+                    Section->ForceContent();
+                DoTable();
+                break;
+            default:
+                if (!BodyElement(true))
+                    R.NextToken();
+                break;
+            }
+        }
+        AddSection();
+        Level = savedLevel;
+        if (isListEnd(R.Token))
+            R.NextToken();
+    }
+
+    // The elements that may stand anywhere in a body. With advance the
+    // element's token is consumed (the next token read); inside PRE the
+    // reader is left at the character after the element.
+    bool BodyElement(bool advance)
+    {
+        const TAttributeList &a = R.Attributes;
+        switch (R.Token) {
+        case PSy:
+        case PEndSy: {
+            AddSection();
+            CurrentCell->Add(std::make_unique<TParagraphSpace>(&L));
+            int just = Justify;
+            for (;;) {
+                just = R.Token == PSy ? alignOf(R.Attributes, Justify) : Justify;
+                R.SkipBlanks();
+                R.NextToken();
+                if (R.Token != PSy && R.Token != PEndSy)
+                    break;
+            }
+            NewSection(just);
+            return true;
+        }
+        case BRSy: {
+            const int just = Section ? Section->ForceContent() : Justify;
+            AddSection();
+            NewSection(just);
+            Section->SetClear(a);
+            break;
+        }
+        case BSy: case STRONGSy: L.StyleBold = true; ChangeFont(); break;
+        case BEndSy: case STRONGEndSy: L.StyleBold = false; ChangeFont(); break;
+        case ISy: case EMSy: case CITESy: case VARSy: L.StyleItalic = true; ChangeFont(); break;
+        case IEndSy: case EMEndSy: case CITEEndSy: case VAREndSy: L.StyleItalic = false; ChangeFont(); break;
+        case USy: L.StyleUnderline = true; ChangeFont(); break;
+        case UEndSy: L.StyleUnderline = false; ChangeFont(); break;
+        case SUBSy: L.SubSupState = sbSub; ChangeFont(); break;
+        case SUPSy: L.SubSupState = sbSup; ChangeFont(); break;
+        case SUBEndSy: case SUPEndSy: L.SubSupState = sbNone; ChangeFont(); break;
+        case TTSy: case CODESy: case KBDSy: case SAMPSy:
+            if (Fonts->Push()) {
+                Fonts->Top().Name = L.PreFontName;
+                Fonts->Top().SetNominalSize(10, L.BaseSize);
+                Fonts->Top().Fixed = true;
+            }
+            ChangeFont();
+            break;
+        case TTEndSy: case CODEEndSy: case KBDEndSy: case SAMPEndSy: case FONTEndSy: case BIGEndSy: case SMALLEndSy:
+            Fonts->Pop();
+            ChangeFont();
+            break;
+        case FONTSy:
+        case BASEFONTSy:
+            if (Fonts->FontStep(a, R.Token == BASEFONTSy, R.Preformatted, L.BaseSize))
+                ChangeFont();
+            break;
+        case BIGSy:
+        case SMALLSy:
+            if (Fonts->BigSmallStep(R.Token == BIGSy, L.BaseSize))
+                ChangeFont();
+            break;
+        case ADDRESSSy:
+            AddSection();
+            if (Fonts->Push())
+                Fonts->Top().Italic = true;
+            NewSection(Justify);
+            break;
+        case ADDRESSEndSy:
+            AddSection();
+            Fonts->Pop();
+            break;
+        case CENTERSy:
+        case CENTEREndSy:
+            AddSection();
+            Justify = R.Token == CENTERSy ? 2 : 1;
+            NewSection(Justify);
+            break;
+        case HSy:
+            if (Fonts->Count() < TFontStack::MaxFonts) {
+                AddSection();
+                const int level = R.HeadingDigit;
+                Fonts->Push();
+                Fonts->Top().Bold = level > 0;
+                Fonts->Top().SetNominalSize(HeadingPointSizes[level], L.BaseSize);
+                CurrentCell->Add(std::make_unique<THeadingSpace>(&L, level));
+                NewSection(alignOf(a, Justify));
+            }
+            break;
+        case HEndSy:
+            if (Fonts->Count() > 1) {
+                AddSection();
+                CurrentCell->Add(std::make_unique<THeadingSpace>(&L, R.HeadingDigit));
+                Fonts->Pop();
+            }
+            break;
+        case ASy: {
+            const TAttribute *href = a.FindAttribute(HrefSy);
+            if (href && !href->StrValue.isEmpty()) {
+                const TAttribute *target = a.FindAttribute(TargetSy);
+                Url.URL = href->StrValue;
+                Url.Target = target ? target->StrValue : QString();
+                InLink = true;
+                if (Fonts->Push()) {
+                    Fonts->Top().Underline = true;
+                    Fonts->Top().Color = L.HotSpotColor;
+                }
+                if (Section)
+                    Section->SetLink(true, Fonts->Top(), &Url);
+            }
+            const TAttribute *name = a.FindAttribute(NameSy);
+            if (name && !name->StrValue.isEmpty()) {
+                EnsureSection();
+                const QString key = name->StrValue.toUpper();
+                if (!Names.contains(key))
+                    Names.insert(key, Section.get());
+            }
+            break;
+        }
+        case AEndSy:
+            if (InLink) {
+                Url.Clear();
+                InLink = false;
+                Fonts->Pop();
+                if (Section)
+                    Section->SetLink(false, Fonts->Top(), nullptr);
+            }
+            break;
+        case IMGSy:
+            EnsureSection();
+            Section->AddImage(a);
+            break;
+        case INPUTSy:
+            EnsureSection();
+            Section->AddFormControl(INPUTSy, CurrentForm, a);
+            break;
+        case SELECTSy: {
+            EnsureSection();
+            TFormControlObj *c = Section->AddFormControl(SELECTSy, CurrentForm, a);
+            DoSelect(dynamic_cast<TSelectFormControlObj *>(c));
+            break;
+        }
+        case TEXTAREASy: {
+            EnsureSection();
+            TFormControlObj *c = Section->AddFormControl(TEXTAREASy, CurrentForm, a);
+            DoTextArea(dynamic_cast<TTextAreaFormControlObj *>(c));
+            break;
+        }
+        case TEXTAREAEndSy:
+            break;
+        case FORMSy:
+            L.htmlFormList.push_back(std::make_unique<ThtmlForm>(&L, &a));
+            CurrentForm = L.htmlFormList.back().get();
+            break;
+        case FORMEndSy:
+            CurrentForm = nullptr;
+            break;
+        case TextSy:
+            EnsureSection();
+            Section->AddText(R.TokenText);
+            break;
+        case PRESy:
+            if (!advance)
+                return false;
+            DoPre();
+            break;
+        case TABLESy:
+            if (!advance)
+                return false;
+            DoTable();
+            return true;
+        case MAPSy:
+            DoMap();
+            break;
+        case PAGESy:
+            AddSection();
+            CurrentCell->Add(std::make_unique<TPage>(&L));
+            break;
+        default:
+            return false;
+        }
+        if (advance)
+            R.NextToken();
+        return true;
+    }
+
+    void DoSelect(TSelectFormControlObj *c)
+    {
+        bool open = false;
+        bool selected = false;
+        QString value;
+        QString text;
+        auto close = [&] {
+            if (!open)
+                return;
+            const QString t = text.trimmed().left(80);
+            if (!t.isEmpty() && c)
+                c->AddOption(t, value, selected);
+            open = false;
+        };
+        R.NextToken();
+        while (R.Token != SELECTEndSy && R.Token != EndOfInput) {
+            if (R.Token == OPTIONSy || R.Token == OPTIONEndSy) {
+                close();
+                if (R.Token == OPTIONSy) {
+                    open = true;
+                    selected = R.Attributes.FindAttribute(SelectedSy) != nullptr;
+                    const TAttribute *v = R.Attributes.FindAttribute(ValueSy);
+                    value = v ? v->StrValue.left(80) : QString();
+                    text.clear();
+                }
+            } else if (R.Token == TextSy && open) {
+                text = (text + R.TokenText).left(80);
+            }
+            R.NextToken();
+        }
+        close();
+        if (c)
+            c->ResetToValue();
+    }
+
+    void DoTextArea(TTextAreaFormControlObj *c)
+    {
+        QString line;
+        R.NextTextAreaToken();
+        while (R.Token != TextAreaEnd && R.Token != EndOfInput) {
+            if (R.Token == LineEnd) {
+                if (c)
+                    c->AddLine(line);
+                line.clear();
+            } else {
+                line += R.TokenText;
+            }
+            R.NextTextAreaToken();
+        }
+        while (R.Ch != QLatin1Char('>') && R.Ch.unicode() != THtmlReader::EofChar)
+            R.NextChar();
+        if (R.Ch == QLatin1Char('>'))
+            R.NextChar();
+        if (!line.isEmpty() && c)
+            c->AddLine(line);
+        if (c)
+            c->ResetToValue();
+        // The end tag was consumed by hand; the caller reads on.
+        R.Token = TEXTAREAEndSy;
+    }
+
+    void DoMap()
+    {
+        auto map = std::make_unique<TMapItem>();
+        if (const TAttribute *n = R.Attributes.FindAttribute(NameSy))
+            map->MapName = n->StrValue.toUpper();
+        R.NextToken();
+        while (R.Token != MAPEndSy && R.Token != EndOfInput) {
+            if (R.Token == AREASy)
+                map->AddArea(R.Attributes);
+            R.NextToken();
+        }
+        if (R.Token == MAPEndSy)
+            L.MapList.push_back(std::move(map));
+    }
+
+    void DoPre()
+    {
+        AddSection();
+        Fonts->Push();
+        Fonts->Top().Name = L.PreFontName;
+        Fonts->Top().SetNominalSize(10, L.BaseSize);
+        Fonts->Top().Fixed = true;
+        R.Preformatted = true;
+        auto newLine = [&] {
+            Section = std::make_unique<TPreFormated>(&L, Level, 1, InLink ? &Url : nullptr, Fonts->Top());
+        };
+        newLine();
+        QString pending;
+        auto flush = [&] {
+            if (!pending.isEmpty()) {
+                Section->AddText(pending);
+                pending.clear();
+            }
+        };
+        auto endLine = [&] {
+            flush();
+            AddSection();
+            newLine();
+        };
+        for (;;) {
+            const QChar c = R.Ch;
+            const ushort u = c.unicode();
+            if (u == THtmlReader::EofChar)
+                break;
+            if (u == 13) {
+                endLine();
+                R.NextChar();
+                continue;
+            }
+            if (c == QLatin1Char('&')) {
+                pending += R.ReadEntity();
+                continue;
+            }
+            if (c != QLatin1Char('<')) {
+                pending += c;
+                R.NextChar();
+                if (pending.size() > 200)
+                    flush();
+                continue;
+            }
+            R.NextToken();
+            const TokenKind t = R.Token;
+            if (t == PRE_EndKind())
+                break;
+            if (t == PSy || t == PEndSy || t == BRSy) {
+                endLine();
+                if (R.Ch.unicode() == 13)
+                    R.NextChar();
+                continue;
+            }
+            switch (t) {
+            case BSy: case STRONGSy: case ISy: case EMSy: case CITESy: case VARSy: case USy:
+            case BEndSy: case STRONGEndSy: case IEndSy: case EMEndSy: case CITEEndSy: case VAREndSy: case UEndSy:
+            case IMGSy: case ASy: case AEndSy: case INPUTSy: case SELECTSy: case TEXTAREASy: case FORMSy:
+            case FORMEndSy: case FONTSy: case BASEFONTSy: case FONTEndSy: case MAPSy:
+                flush();
+                if (!Section)
+                    newLine();
+                BodyElement(false);
+                if (!Section)
+                    newLine();
+                break;
+            default:
+                break;
+            }
+        }
+        flush();
+        AddSection();
+        R.Preformatted = false;
+        Fonts->Pop();
+        ChangeFont();
+    }
+
+    static TokenKind PRE_EndKind() { return PREEndSy; }
+
+    void DoTable()
+    {
+        static const std::vector<TokenKind> tableStop = {TABLEEndSy, TDSy, TDEndSy, TRSy, THSy, THEndSy,
+                                                         CAPTIONSy, CAPTIONEndSy};
+        AddSection();
+        TCell *savedCell = CurrentCell;
+        const int savedJustify = Justify;
+        const bool sb = L.StyleBold, si = L.StyleItalic, su = L.StyleUnderline;
+        auto table = std::make_unique<ThtmlTable>(&L, R.Attributes, Justify);
+        auto row = std::make_unique<TCellList>();
+        std::unique_ptr<TCellObj> cell;
+        bool firstTR = true;
+        int rowJustify = 0;
+        int rowVAlign = 1;
+        auto finishCell = [&] {
+            if (!cell)
+                return;
+            if (Section)
+                cell->Cell->Add(std::move(Section));
+            Section.reset();
+            row->push_back(std::move(cell));
+            cell.reset();
+            CurrentCell = savedCell;
+        };
+        R.NextToken();
+        while (R.Token != TABLEEndSy && R.Token != EndOfInput) {
+            const TAttributeList &a = R.Attributes;
+            switch (R.Token) {
+            case TextSy: {
+                // Text outside the cells shows before the table.
+                TCell *inner = CurrentCell;
+                CurrentCell = savedCell;
+                DoBody(tableStop);
+                AddSection();
+                CurrentCell = inner;
+                if (R.Token == BODYEndSy)
+                    R.NextToken();
+                break;
+            }
+            case TDSy:
+            case THSy: {
+                finishCell();
+                Justify = rowJustify ? rowJustify : (R.Token == TDSy ? 1 : 2);
+                Justify = alignOf(a, Justify);
+                L.StyleBold = R.Token == THSy;
+                int valign = rowVAlign;
+                if (const TAttribute *v = a.FindAttribute(VAlignSy)) {
+                    const QString s = v->StrValue.toLower();
+                    valign = s == QLatin1String("top") ? 0 : s == QLatin1String("bottom") ? 2
+                           : s == QLatin1String("middle") ? 1 : valign;
+                }
+                cell = std::make_unique<TCellObj>(&L, &a, valign);
+                CurrentCell = cell->Cell.get();
+                R.NextToken();
+                DoBody(tableStop);
+                if (R.Token == BODYEndSy)
+                    R.NextToken();
+                break;
+            }
+            case TDEndSy:
+            case THEndSy:
+                finishCell();
+                R.NextToken();
+                break;
+            case TRSy: {
+                finishCell();
+                if (!firstTR) {
+                    table->Rows.push_back(std::move(row));
+                    row = std::make_unique<TCellList>();
+                }
+                firstTR = false;
+                rowJustify = alignOf(a, 0);
+                rowVAlign = 1;
+                if (const TAttribute *v = a.FindAttribute(VAlignSy)) {
+                    const QString s = v->StrValue.toLower();
+                    rowVAlign = s == QLatin1String("top") ? 0 : s == QLatin1String("bottom") ? 2 : 1;
+                }
+                R.NextToken();
+                break;
+            }
+            case CAPTIONSy: {
+                finishCell();
+                const TAttribute *al = a.FindAttribute(AlignSy);
+                table->TopCaption = !(al && al->StrValue.compare(QLatin1String("bottom"), Qt::CaseInsensitive) == 0);
+                auto caption = std::make_unique<TCellObj>(&L, nullptr, 1);
+                CurrentCell = caption->Cell.get();
+                Justify = 2;
+                R.NextToken();
+                DoBody(tableStop);
+                if (R.Token == CAPTIONEndSy)
+                    R.NextToken();
+                if (Section)
+                    caption->Cell->Add(std::move(Section));
+                Section.reset();
+                table->Caption = std::move(caption);
+                CurrentCell = savedCell;
+                break;
+            }
+            default:
+                R.NextToken();
+                break;
+            }
+        }
+        finishCell();
+        table->Rows.push_back(std::move(row));
+        CurrentCell = savedCell;
+        CurrentCell->Add(std::move(table));
+        Justify = savedJustify;
+        L.StyleBold = sb;
+        L.StyleItalic = si;
+        L.StyleUnderline = su;
+        if (R.Token == TABLEEndSy)
+            R.NextToken();
+    }
+};
+
+enum class OpenComment { Stop, Raise };
+
+template <class SetSource, class Run>
+void runParse(TSectionList &list, TNameList &names, SetSource setSource, Run run, OpenComment onComment)
+{
+    Builder b(list, names);
+    setSource(b.R);
+    try {
+        b.Start();
+        run(b);
+    } catch (const EParseError &) {
+        b.Finish();
+        if (onComment == OpenComment::Raise)
+            throw;
+        return;
+    } catch (...) {
+        b.Finish();
+        throw;
+    }
+    b.Finish();
+}
+
+} // namespace
+
+void BuildFromFile(TSectionList &list, TNameList &names, const QString &fileName)
+{
+    runParse(list, names, [&](THtmlReader &r) { r.SetSourceFile(fileName); }, [](Builder &b) { b.Body(); },
+             OpenComment::Stop);
+}
+
+void BuildFromBuffer(TSectionList &list, TNameList &names, const char *buffer, qsizetype length)
+{
+    runParse(list, names, [&](THtmlReader &r) { r.SetSourceBuffer(buffer, length); }, [](Builder &b) { b.Body(); },
+             OpenComment::Raise);
+}
+
+void BuildFromStrings(TSectionList &list, TNameList &names, const QStringList &lines)
+{
+    runParse(list, names, [&](THtmlReader &r) { r.SetSourceStrings(lines); }, [](Builder &b) { b.Body(); },
+             OpenComment::Raise);
+}
+
+void BuildTextFromFile(TSectionList &list, TNameList &names, const QString &fileName)
+{
+    runParse(list, names, [&](THtmlReader &r) { r.SetSourceFile(fileName); }, [](Builder &b) { b.PlainText(); },
+             OpenComment::Stop);
+}
+
+void BuildTextFromStrings(TSectionList &list, TNameList &names, const QStringList &lines)
+{
+    runParse(list, names, [&](THtmlReader &r) { r.SetSourceStrings(lines); }, [](Builder &b) { b.PlainText(); },
+             OpenComment::Raise);
+}
+
+namespace {
+
+bool isFrameDocument(THtmlReader &r)
+{
+    try {
+        r.Start();
+        for (;;) {
+            r.NextToken();
+            switch (r.Token) {
+            case FRAMESETSy:
+                return true;
+            case BODYSy: case PSy: case HSy: case HRSy: case OLSy: case ULSy: case DIRSy: case MENUSy: case DLSy:
+            case ADDRESSSy: case BLOCKQUOTESy: case PRESy: case IMGSy: case TABLESy: case FORMSy:
+            case EndOfInput:
+                return false;
+            default:
+                break;
+            }
+        }
+    } catch (const EParseError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool IsFrameFile(const QString &fileName)
+{
+    THtmlReader r;
+    try {
+        r.SetSourceFile(fileName);
+    } catch (const EInOutError &) {
+        return false;
+    }
+    return isFrameDocument(r);
+}
+
+bool IsFrameBuffer(const char *buffer, qsizetype length)
+{
+    THtmlReader r;
+    r.SetSourceBuffer(buffer, length);
+    return isFrameDocument(r);
 }

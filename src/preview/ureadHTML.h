@@ -4,6 +4,7 @@
 #include "RenderCanvas.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -144,3 +145,30 @@ private:
     QChar m_pending;
     bool m_inComment = false;
 };
+
+// ---- the document builder --------------------------------------------------
+
+class TSectionList;
+class TSectionBase;
+
+// Upper-cased anchor names with the section that holds each.
+using TNameList = QMap<QString, TSectionBase *>;
+
+// Title, base address and base target of the page parsed last.
+extern QString ParsedTitle;
+extern QString ParsedBase;
+extern QString ParsedBaseTarget;
+
+// Body parses. The caller clears the list and names and sets the list's
+// defaults first. An open comment at the end stops the file parses (the
+// document built so far stays) and raises EParseError from the others.
+void BuildFromFile(TSectionList &list, TNameList &names, const QString &fileName);
+void BuildFromBuffer(TSectionList &list, TNameList &names, const char *buffer, qsizetype length);
+void BuildFromStrings(TSectionList &list, TNameList &names, const QStringList &lines);
+void BuildTextFromFile(TSectionList &list, TNameList &names, const QString &fileName);
+void BuildTextFromStrings(TSectionList &list, TNameList &names, const QStringList &lines);
+
+// Whether a document describes a frame set (its first structural tag is
+// FRAMESET).
+bool IsFrameFile(const QString &fileName);
+bool IsFrameBuffer(const char *buffer, qsizetype length);
