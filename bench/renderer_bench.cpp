@@ -1,14 +1,22 @@
-// Reading the 5 MB benchmark page: our tokeniser beside Qt's own rich-text
-// engine (QTextDocument::setHtml) on the same page, in the same run.
+// The 5 MB benchmark page through the renderer, beside Qt's own rich-text
+// engine (QTextDocument) on the same page, in the same run:
+//  - read and tokenise; read, tokenise and build the document model
+//    (beside QTextDocument::setHtml);
+//  - build, lay out at 1024 pixels and paint the first screen, then lay out
+//    again at 600 (beside QTextDocument laid out at the same widths).
 //
 //   bench_renderer [DATA_DIR]     (else $VANTOR_BENCH_DATA)
 //
 // The data folder is written by the project's make-data script.
+#include "QtRenderCanvas.h"
+#include "uhtmlsubs.h"
 #include "ureadHTML.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -94,15 +102,77 @@ int main(int argc, char **argv)
         } while (r.Token != EndOfInput);
     }, 3);
 
+    const Figure build = measure([&] {
+        TSectionList list;
+        TNameList names;
+        BuildFromBuffer(list, names, bytes.constData(), bytes.size());
+    }, 3);
+
     const Figure qt = measure([&] {
         QTextDocument doc;
         doc.setHtml(text);
     }, 3);
 
-    std::printf("page-5mb.html: %lld bytes, %ld tokens\n", (long long)bytes.size(), tokenCount);
-    std::printf("%-36s %10s %12s\n", "", "time ms", "peak +kB");
-    std::printf("%-36s %10.1f %12ld\n", "renderer: read and tokenise", ours.ms, ours.peakKb);
-    std::printf("%-36s %10.1f %12ld\n", "Qt QTextDocument::setHtml", qt.ms, qt.peakKb);
-    std::printf("ratio Qt / renderer (time): %.2f\n", qt.ms / ours.ms);
+    // Build, lay out at 1024 and paint the first screen; lay out again at 600.
+    double layout1024 = 0;
+    double layout600 = 0;
+    int height1024 = 0;
+    const Figure page = measure([&] {
+        TSectionList list;
+        TNameList names;
+        BuildFromBuffer(list, names, bytes.constData(), bytes.size());
+        QtRenderCanvas measureCanvas;
+        int maxWidth = 0;
+        QElapsedTimer t;
+        t.start();
+        height1024 = list.DoLogic(measureCanvas, 1024 - 10, maxWidth);
+        layout1024 = t.nsecsElapsed() / 1e6;
+        QImage screen(1024, 768, QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        QtRenderCanvas canvas(&painter);
+        list.Draw(canvas, QRect(0, 0, 1024, 768), 5, 0);
+        painter.end();
+        t.restart();
+        list.DoLogic(measureCanvas, 600 - 10, maxWidth);
+        layout600 = t.nsecsElapsed() / 1e6;
+    }, 2);
+
+    double qtLayout1024 = 0;
+    double qtLayout600 = 0;
+    const Figure qtPage = measure([&] {
+        QTextDocument doc;
+        doc.setHtml(text);
+        QElapsedTimer t;
+        t.start();
+        doc.setTextWidth(1024 - 10);
+        doc.size();
+        qtLayout1024 = t.nsecsElapsed() / 1e6;
+        QImage screen(1024, 768, QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        doc.drawContents(&painter, QRectF(0, 0, 1024, 768));
+        painter.end();
+        t.restart();
+        doc.setTextWidth(600 - 10);
+        doc.size();
+        qtLayout600 = t.nsecsElapsed() / 1e6;
+    }, 2);
+
+    std::printf("page-5mb.html: %lld bytes, %ld tokens, renderer page height %d px at 1024\n",
+                (long long)bytes.size(), tokenCount, height1024);
+    std::printf("%-48s %10s %12s\n", "", "time ms", "peak +kB");
+    std::printf("%-48s %10.1f %12ld\n", "renderer: read and tokenise", ours.ms, ours.peakKb);
+    std::printf("%-48s %10.1f %12ld\n", "renderer: read, tokenise and build the model", build.ms, build.peakKb);
+    std::printf("%-48s %10.1f %12ld\n", "Qt: QTextDocument::setHtml", qt.ms, qt.peakKb);
+    std::printf("ratio Qt / renderer (model): %.2f\n\n", qt.ms / build.ms);
+    std::printf("%-48s %10.1f %12ld\n", "renderer: build, lay out 1024, paint, lay out 600", page.ms, page.peakKb);
+    std::printf("%-48s %10.1f\n", "  renderer: layout at 1024", layout1024);
+    std::printf("%-48s %10.1f\n", "  renderer: layout at 600", layout600);
+    std::printf("%-48s %10.1f %12ld\n", "Qt: setHtml, lay out 1024, paint, lay out 600", qtPage.ms, qtPage.peakKb);
+    std::printf("%-48s %10.1f\n", "  Qt: layout at 1024", qtLayout1024);
+    std::printf("%-48s %10.1f\n", "  Qt: layout at 600", qtLayout600);
+    std::printf("ratio Qt / renderer (whole page): %.2f, layout 1024: %.2f, layout 600: %.2f\n", qtPage.ms / page.ms,
+                qtLayout1024 / layout1024, qtLayout600 / layout600);
     return 0;
 }

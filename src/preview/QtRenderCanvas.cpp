@@ -40,15 +40,19 @@ QFont QtRenderCanvas::MakeFont(const TFontSpec &spec)
     return f;
 }
 
+QString QtRenderCanvas::keyOf(const TFontSpec &spec)
+{
+    return spec.Name + QLatin1Char('|') + QString::number(spec.Size) + QLatin1Char(spec.Bold ? 'b' : '-')
+        + QLatin1Char(spec.Italic ? 'i' : '-') + QLatin1Char(spec.Underline ? 'u' : '-');
+}
+
 QtRenderCanvas::Entry &QtRenderCanvas::entryFor(const TFontSpec &spec)
 {
-    const QString key = spec.Name + QLatin1Char('|') + QString::number(spec.Size)
-        + QLatin1Char(spec.Bold ? 'b' : '-') + QLatin1Char(spec.Italic ? 'i' : '-')
-        + QLatin1Char(spec.Underline ? 'u' : '-');
+    const QString key = keyOf(spec);
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
         QFont f = MakeFont(spec);
-        auto e = std::make_shared<Entry>(Entry{f, QFontMetrics(f), {}});
+        auto e = std::make_shared<Entry>(Entry{f, QFontMetrics(f), QFontMetricsF(f), {}, std::vector<qreal>(0x250, -1), {}});
         e->tm.Ascent = e->metrics.ascent();
         e->tm.Descent = e->metrics.descent();
         e->tm.Height = e->tm.Ascent + e->tm.Descent;
@@ -61,6 +65,11 @@ QtRenderCanvas::Entry &QtRenderCanvas::entryFor(const TFontSpec &spec)
 
 void QtRenderCanvas::SetFont(const TFontSpec &font)
 {
+    if (m_current && font.Size == m_spec.Size && font.Bold == m_spec.Bold && font.Italic == m_spec.Italic
+        && font.Underline == m_spec.Underline && font.Name == m_spec.Name) {
+        m_spec.Color = font.Color;
+        return;
+    }
     m_spec = font;
     m_current = &entryFor(font);
 }
@@ -74,7 +83,29 @@ int QtRenderCanvas::TextWidth(QStringView text)
 {
     if (text.isEmpty())
         return 0;
-    return m_current->metrics.horizontalAdvance(text.toString());
+    // Without kerning and hinting the advances of simple text add up, so a
+    // run is measured from cached advances of its characters; text that
+    // needs shaping is measured whole.
+    Entry &e = *m_current;
+    qreal sum = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x250) {
+            qreal &a = e.latin[u];
+            if (a < 0)
+                a = e.metricsF.horizontalAdvance(c);
+            sum += a;
+            continue;
+        }
+        if ((u >= 0x0300 && u < 0x0370) || (u >= 0x0590 && u < 0x1E00) || (u >= 0xD800 && u < 0xE000)
+            || (u >= 0x200B && u <= 0x200F) || u >= 0xFB00)
+            return e.metrics.horizontalAdvance(QString::fromRawData(text.data(), text.size()));
+        auto it = e.others.find(u);
+        if (it == e.others.end())
+            it = e.others.insert(u, e.metricsF.horizontalAdvance(c));
+        sum += it.value();
+    }
+    return qRound(sum);
 }
 
 void QtRenderCanvas::TextOut(int x, int baseline, QStringView text, const TColor *background, const QRect *clip)

@@ -5,8 +5,10 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -37,8 +39,12 @@ private:
     {
         QFont font;
         QFontMetrics metrics;
+        QFontMetricsF metricsF;
         TTextMetric tm;
+        std::vector<qreal> latin;          // advances of U+0000..U+024F, -1 until measured
+        QHash<char16_t, qreal> others;     // advances of other simple characters
     };
+    static QString keyOf(const TFontSpec &spec);
     Entry &entryFor(const TFontSpec &spec);
 
     QPainter *m_painter;

@@ -610,31 +610,25 @@ int TSection::Draw(RenderCanvas &canvas, const QRect &clip, int y, int x, Indent
 
 int TSection::CharsInWidth(RenderCanvas &canvas, int start, int end, int width, bool half)
 {
-    int x = 0;
-    int i = start;
-    while (i < end) {
-        int w;
-        const QChar c = Buff.at(i);
-        if (c.unicode() == ImageChar) {
-            TImageObj *img = Images.FindImage(i);
-            w = img && !img->Floating() ? img->ImageWidth : 0;
-        } else if (c.unicode() == FormChar) {
-            TFormControlObj *ctl = FormControls.FindControl(i);
-            w = ctl ? ctl->FWidth : 0;
-        } else {
-            TFontObj *run = Fonts.GetFontAt(i, Len);
-            canvas.SetFont(run->TheFont);
-            w = canvas.TextWidth(QStringView(Buff).mid(i, 1)) - run->Overhang;
-        }
-        if (x + w > width) {
-            if (half && width - x > w / 2)
-                ++i;
-            break;
-        }
-        x += w;
-        ++i;
+    // Widths of whole prefixes, as the line is painted piece by piece.
+    int lo = 0;
+    int hi = end - start;
+    if (RangeWidth(canvas, start, end) <= width)
+        return hi;
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        if (RangeWidth(canvas, start, start + mid) <= width)
+            lo = mid;
+        else
+            hi = mid;
     }
-    return i - start;
+    if (half) {
+        const int a = RangeWidth(canvas, start, start + lo);
+        const int b = RangeWidth(canvas, start, start + lo + 1);
+        if (width - a > (b - a) / 2)
+            ++lo;
+    }
+    return lo;
 }
 
 bool TSection::GetURL(RenderCanvas &canvas, int x, int y, TUrlTarget &result)

@@ -980,9 +980,11 @@ private:
         case PEndSy: {
             AddSection();
             CurrentCell->Add(std::make_unique<TParagraphSpace>(&L));
+            // A run of P tags takes the alignment of the last one that has one.
             int just = Justify;
             for (;;) {
-                just = R.Token == PSy ? alignOf(R.Attributes, Justify) : Justify;
+                if (R.Token == PSy)
+                    just = alignOf(R.Attributes, just);
                 R.SkipBlanks();
                 R.NextToken();
                 if (R.Token != PSy && R.Token != PEndSy)

@@ -3,3 +3,6 @@ vantor_add_test(test_ureadHTML SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ureadHTML.
 vantor_add_test(test_uhtmlsubs SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_uhtmlsubs.cpp LIBS vantor_renderer)
 vantor_add_test(test_TImageObj SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_TImageObj.cpp LIBS vantor_renderer)
 vantor_add_test(test_ThtmlForm SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ThtmlForm.cpp LIBS vantor_pavix)
+vantor_add_test(test_TSection SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_TSection.cpp LIBS vantor_renderer)
+vantor_add_test(test_ThtmlTable SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ThtmlTable.cpp LIBS vantor_renderer)
+vantor_add_test(test_uWebPavix SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_uWebPavix.cpp LIBS vantor_pavix)

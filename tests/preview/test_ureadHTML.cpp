@@ -239,3 +239,184 @@ TEST(Tokeniser, Colours)
 }
 
 } // namespace
+
+// ---- the document builder -------------------------------------------------
+
+namespace {
+
+QString kinds(TCell &cell)
+{
+    QStringList out;
+    for (auto &s : cell.Sections) {
+        if (auto *t = dynamic_cast<TSection *>(s.get())) {
+            QString name = dynamic_cast<TOListItem *>(t) ? "OL" : dynamic_cast<TDListItem *>(t) ? "DL"
+                         : dynamic_cast<TUListItem *>(t) ? "UL" : dynamic_cast<TPreFormated *>(t) ? "PRE" : "S";
+            out << name + QString::number(t->Level) + "[" + t->Buff + "]";
+        } else if (dynamic_cast<TParagraphSpace *>(s.get())) {
+            out << "P";
+        } else if (auto *h = dynamic_cast<THeadingSpace *>(s.get())) {
+            out << "H" + QString::number(h->Level);
+        } else if (dynamic_cast<THorzLine *>(s.get())) {
+            out << "HR";
+        } else if (dynamic_cast<ThtmlTable *>(s.get())) {
+            out << "TABLE";
+        }
+    }
+    return out.join(' ');
+}
+
+struct BuildCase
+{
+    const char *html;
+    const char *sections;
+};
+
+const BuildCase kBuild[] = {
+    {"a<br><br>b", "S0[a] S0[ ] S0[b]"},
+    {"<p>a</p><p>b", "S0[] P S0[a] P S0[b]"},
+    {"<h3>x</h3>", "S0[] H3 S0[x] H3"},
+    {"<h3>x</h>", "S0[] H3 S0[x] H0"},
+    {"<ol start=5><li>a<li>b</ol>", "S0[] OL1[a] OL1[b]"},
+    {"<dl><dt>t<dd>d</dl>", "S0[] DL0[t] DL1[d]"},
+    {"<ul><li>a</ol>b", "S0[] UL1[a] S0[b]"},
+    {"<ul><li><p>a</ul>", "S0[] UL1[a]"},
+    {"<blockquote>q<li>i</blockquote>", "S0[] S1[q] UL1[i]"},
+    {"<pre>a\r\nb</pre>", "S0[] PRE0[a] PRE0[b]"},
+    {"<pre>a&lt;b<h1>c</pre>", "S0[] PRE0[a<bc]"},
+    {"junk<body>x", "S0[x]"},
+    {"x</body>y", "S0[x]"},
+    {"<ul><li>a</body>b</ul>", "S0[] UL1[ab]"},
+    {"a<hr>b", "S0[a] HR S0[b]"},
+    {"<center>c</center>d", "S0[] S0[c] S0[d]"},
+};
+
+TEST(Builder, SectionLists)
+{
+    for (const BuildCase &c : kBuild) {
+        TestDoc doc(QString::fromLatin1(c.html));
+        EXPECT_EQ(kinds(doc.list), QString::fromLatin1(c.sections)) << c.html;
+    }
+}
+
+TEST(Builder, StylesAreFlagsNotAStack)
+{
+    TestDoc doc("<b>x<i>y</b>z</i>");
+    TSection *s = doc.Texts()[0];
+    ASSERT_GE(s->Fonts.Items.size(), 3u);
+    const TMyFont &x = s->Fonts.Items[0]->TheFont;
+    const TMyFont &y = s->Fonts.Items[1]->TheFont;
+    const TMyFont &z = s->Fonts.Items[2]->TheFont;
+    EXPECT_TRUE(x.Bold && !x.Italic);
+    EXPECT_TRUE(y.Bold && y.Italic);
+    EXPECT_TRUE(!z.Bold && z.Italic);
+}
+
+TEST(Builder, ParagraphAlignment)
+{
+    TestDoc doc("<p align=center><p>x<p align=right>y<p>z");
+    auto t = doc.Texts();
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0]->Justify, 2);
+    EXPECT_EQ(t[1]->Justify, 3);
+    EXPECT_EQ(t[2]->Justify, 1);
+}
+
+TEST(Builder, FontsHeadingsAndLinks)
+{
+    TestDoc doc("<basefont size=3><font size=+1>a</font><h1>b<big>c</big></h1><h7>d</h7>"
+                "<a href=u.htm target=t>e</a><a name=top>f");
+    auto t = doc.Texts();
+    ASSERT_GE(t.size(), 4u);
+    EXPECT_EQ(t[0]->Fonts.Items[0]->TheFont.NominalSize, 14);
+    EXPECT_EQ(t[1]->Fonts.Items[0]->TheFont.NominalSize, 24);
+    EXPECT_TRUE(t[1]->Fonts.Items[0]->TheFont.Bold);
+    EXPECT_EQ(t[1]->Fonts.Items[1]->TheFont.NominalSize, 36);
+    EXPECT_EQ(t[2]->Fonts.Items[0]->TheFont.NominalSize, 12);
+    EXPECT_FALSE(t[2]->Fonts.Items[0]->TheFont.Bold);
+    TSection *last = t.back();
+    bool linked = false;
+    for (auto &run : last->Fonts.Items)
+        if (run->UrlTarget.URL == "u.htm" && run->UrlTarget.Target == "t" && run->TheFont.Underline)
+            linked = true;
+    EXPECT_TRUE(linked);
+    ASSERT_TRUE(doc.names.contains("TOP"));
+    EXPECT_EQ(doc.names.value("TOP"), last);
+}
+
+TEST(Builder, TitleBaseAndForms)
+{
+    TestDoc doc("<html><head><title>My &amp; page</title><base href=\"http://h/d/\" target=main></head>"
+                "<body><form action=go method=post><select name=s><option>a<option selected value=x>b</select>"
+                "<textarea name=t>one\r\ntwo\r\nthree</textarea><input type=hidden name=h value=1>"
+                "<input name=q></form><input name=outside></body>");
+    EXPECT_EQ(ParsedTitle, "My & page");
+    EXPECT_EQ(ParsedBase, "http://h/d/");
+    EXPECT_EQ(ParsedBaseTarget, "main");
+    ASSERT_EQ(doc.list.htmlFormList.size(), 2u);
+    ThtmlForm *f = doc.list.htmlFormList[0].get();
+    EXPECT_EQ(f->Action, "go");
+    EXPECT_EQ(f->Method, "post");
+    ASSERT_EQ(f->ControlList.size(), 4u);
+    auto *combo = dynamic_cast<TComboFormControlObj *>(f->ControlList[0].get());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->Texts, (QStringList{"a", "b"}));
+    EXPECT_EQ(combo->ItemIndex, 1);
+    auto *area = dynamic_cast<TTextAreaFormControlObj *>(f->ControlList[1].get());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->Lines, (QStringList{"one", "two", "three"}));
+    // Placeholders: the select, the text area and the text field (not the hidden one).
+    EXPECT_EQ(doc.Texts()[0]->Buff.count(QChar(2)), 4);
+    ThtmlForm *implicit = doc.list.htmlFormList[1].get();
+    EXPECT_EQ(implicit->Method, "Get");
+    EXPECT_EQ(implicit->Action, "");
+
+    TestDoc next("<p>x");
+    EXPECT_EQ(ParsedBaseTarget, "");
+}
+
+TEST(Builder, MapsAndImages)
+{
+    TestDoc doc("<map name=nav><area shape=rect coords=0,0,9,9 href=a.htm></map><img src=x.gif usemap=#nav>"
+                "<map name=lost><area href=b.htm>");
+    ASSERT_EQ(doc.list.MapList.size(), 1u);
+    EXPECT_EQ(doc.list.MapList[0]->MapName, "NAV");
+    EXPECT_EQ(doc.Texts()[0]->Images.Items[0]->MapName, "NAV");
+}
+
+TEST(Builder, PlainTextAndFrames)
+{
+    TSectionList list;
+    TNameList names;
+    BuildTextFromStrings(list, names, {QString(1000, 'x'), "<b>tag</b> &amp;", ""});
+    auto pres = std::vector<TPreFormated *>();
+    for (auto &s : list.Sections)
+        if (auto *p = dynamic_cast<TPreFormated *>(s.get()))
+            pres.push_back(p);
+    ASSERT_EQ(pres.size(), 4u);
+    EXPECT_EQ(pres[3]->Buff, " ");
+    EXPECT_EQ(pres[0]->Buff.size(), 1000);
+    EXPECT_EQ(pres[1]->Buff, "<b>tag</b> &amp;");
+
+    const QByteArray frames("<html><head><title>t</title></head><frameset cols=50%,*><frame src=a></frameset>");
+    EXPECT_TRUE(IsFrameBuffer(frames.constData(), frames.size()));
+    const QByteArray body("<p>x<frameset>");
+    EXPECT_FALSE(IsFrameBuffer(body.constData(), body.size()));
+}
+
+TEST(Builder, OpenCommentAtTheEnd)
+{
+    TSectionList list;
+    TNameList names;
+    EXPECT_THROW(BuildFromStrings(list, names, {"a<br><!-- never closed"}), EParseError);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(static_cast<TSection *>(list.Sections[0].get())->Buff, "a");
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("c.htm");
+    testsupport::writeFile(file, "b<br><!-- never closed");
+    TSectionList fromFile;
+    BuildFromFile(fromFile, names, file);
+    EXPECT_EQ(static_cast<TSection *>(fromFile.Sections[0].get())->Buff, "b");
+}
+
+} // namespace
