@@ -7,7 +7,7 @@
 #include "uApplication.h"
 #include "uDefinitions.h"
 #include "uFolders.h"
-#include "uIEAvailable.h"
+#include "uSystemHelpers.h"
 #include "uMigrate.h"
 #include "uOptions.h"
 #include "uPavix.h"

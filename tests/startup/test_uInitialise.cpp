@@ -1,4 +1,4 @@
-#include "uIEAvailable.h"
+#include "uSystemHelpers.h"
 #include "uInitialise.h"
 #include "uInstance.h"
 #include "uOneInstance.h"
