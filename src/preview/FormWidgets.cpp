@@ -186,6 +186,9 @@ public:
         auto *l = list();
         l->setFont(fixedFont(c));
         l->setSelectionMode(c.Multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->setUniformItemSizes(true);
+        l->setSpacing(0);
         QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
             for (int i = 0; i < list()->count() && i < int(m_c.SelState.size()); ++i)
                 m_c.SelState[size_t(i)] = list()->item(i)->isSelected();

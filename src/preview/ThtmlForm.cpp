@@ -282,6 +282,9 @@ void TListBoxFormControlObj::SetHeightWidth(RenderCanvas &canvas)
     const int rows = SelectSize > 0 ? SelectSize : std::clamp(int(Options.size()), 1, 8);
     FHeight = rows * h + 4;
     FWidth = w * LongestOption + 15 + 4;
+    // The scroll bar of a list longer than its rows stands beside the text.
+    if (int(Options.size()) > rows)
+        FWidth += 16;
 }
 
 void TComboFormControlObj::ResetToValue()

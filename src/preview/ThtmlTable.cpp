@@ -644,3 +644,17 @@ void ThtmlTable::UpdateFonts()
         for (auto &cell : *row)
             cell->Cell->UpdateFonts();
 }
+
+void ThtmlTable::CollectSections(std::vector<const TSectionBase *> &out) const
+{
+    out.push_back(this);
+    auto cell = [&out](const TCell &c) {
+        for (auto &s : c.Sections)
+            s->CollectSections(out);
+    };
+    if (Caption)
+        cell(*Caption->Cell);
+    for (auto &row : Rows)
+        for (auto &c : *row)
+            cell(*c->Cell);
+}

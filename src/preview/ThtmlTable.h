@@ -79,6 +79,7 @@ public:
     bool CursorToXY(RenderCanvas &canvas, int pos, int &x, int &y) override;
     void CopyText() override;
     void UpdateFonts() override;
+    void CollectSections(std::vector<const TSectionBase *> &out) const override;
 
 private:
     int CellTerm() const { return 2 * CellPadding + CellSpacing - (FixedMode ? 0 : 1); }

@@ -111,6 +111,13 @@ TWebPavix::TWebPavix(QWidget *parent) : QWidget(parent), m_sectionList(this)
         m_panel->setPalette(p);
     };
     m_sectionList.BitmapList->SetMaxAge(m_imageCacheCount);
+    m_sectionList.SectionDropped = [this](const TSectionBase &dropped) {
+        // Anchors inside a dropped table go with it.
+        std::vector<const TSectionBase *> gone;
+        dropped.CollectSections(gone);
+        for (auto it = m_names.begin(); it != m_names.end();)
+            it = std::find(gone.begin(), gone.end(), it.value()) != gone.end() ? m_names.erase(it) : std::next(it);
+    };
     ApplyDefaults();
 }
 

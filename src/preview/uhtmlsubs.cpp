@@ -260,6 +260,8 @@ int TCell::DoLogic(RenderCanvas &canvas, int y, int &curs, int &maxWidth, int wi
             h += Sections[i]->DoLogic(canvas, y + h, curs, mw, IMgr);
         } catch (const EProcessError &e) {
             MasterList->host().ReportError(e.Message());
+            if (MasterList->SectionDropped)
+                MasterList->SectionDropped(*Sections[i]);
             Sections.erase(Sections.begin() + qsizetype(i));
             continue;
         }

@@ -210,6 +210,8 @@ public:
     virtual void MinMaxWidth(RenderCanvas &canvas, int &minW, int &maxW);
     // Called when the section joins a cell.
     virtual void AddedToCell() {}
+    // This section and every section it holds.
+    virtual void CollectSections(std::vector<const TSectionBase *> &out) const { out.push_back(this); }
 };
 
 class TCell
@@ -352,6 +354,8 @@ public:
     TGetBitmapEvent GetBitmap;
     TFormSubmitEvent SubmitForm;
     std::function<void(TColor)> BackgroundChange;
+    // Told before a section that failed its layout is dropped.
+    std::function<void(const TSectionBase &)> SectionDropped;
     TTextSink *TextSink = nullptr;
 
     // Builder state that every font change applies.

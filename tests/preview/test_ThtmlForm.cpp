@@ -179,6 +179,7 @@ TEST_P(FormTest, Sizes)
         {"<input type=submit value=Go>", 2 * 6 + 20, 24},
         {"<textarea rows=2 cols=10>", 6 * 10 + 5 + 20, 16 * 2 + 5 + 20},
         {"<select size=4>", 6 * 3 + 15 + 4, 4 * 16 + 4},
+        {"<select size=0 multiple>", 6 * 3 + 15 + 4, 1 * 16 + 4},
         {"<select>", 6 * 3 + 30 + 4, 24},
     };
     for (const auto &c : cases) {

@@ -94,10 +94,13 @@ TEST_F(ViewTest, TableErrorShowsTheRestOfThePage)
     for (int i = 0; i < 31; ++i)
         row += "<td>x";
     QSignalSpy spy(&view, &TWebPavix::layoutError);
-    view.LoadFromString("t", "before<table><tr>" + row + "</table>after");
+    view.LoadFromString("t", "before<table><tr>" + row + "<a name=gone>in</a></table>after<a name=kept>k</a>");
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toString(), "Table has too many Columns");
     EXPECT_GE(view.SectionList().TCell::FindString(0, "after", true), 0);
+    // An anchor inside the dropped table is gone with it.
+    EXPECT_FALSE(view.JumpToAnchor("gone"));
+    EXPECT_TRUE(view.AnchorList().contains("KEPT"));
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->inherits("QMessageBox"))
             w->close();
