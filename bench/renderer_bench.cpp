@@ -20,6 +20,8 @@
 #include <QTextDocument>
 
 #include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 
@@ -55,21 +57,48 @@ struct Figure
 {
     double ms = 0;
     long peakKb = 0;
+    double extra[3] = {0, 0, 0};
 };
 
+// Runs the work in a child process per round, so each figure's peak memory
+// is its own; the best time of the rounds counts. The work may fill extra.
 template <class F>
 Figure measure(F &&work, int rounds)
 {
-    Figure best{1e18, 0};
+    Figure best;
+    best.ms = 1e18;
     for (int i = 0; i < rounds; ++i) {
-        resetPeak();
-        const long before = currentKb();
-        QElapsedTimer t;
-        t.start();
-        work();
-        const double ms = t.nsecsElapsed() / 1e6;
-        best.ms = std::min(best.ms, ms);
-        best.peakKb = std::max(best.peakKb, peakKb() - before);
+        int fds[2];
+        if (pipe(fds) != 0)
+            return best;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            Figure f;
+            resetPeak();
+            const long before = currentKb();
+            QElapsedTimer t;
+            t.start();
+            work(f.extra);
+            f.ms = t.nsecsElapsed() / 1e6;
+            f.peakKb = peakKb() - before;
+            const ssize_t n = write(fds[1], &f, sizeof f);
+            _exit(n == ssize_t(sizeof f) ? 0 : 1);
+        }
+        close(fds[1]);
+        Figure f;
+        const ssize_t n = read(fds[0], &f, sizeof f);
+        close(fds[0]);
+        waitpid(pid, nullptr, 0);
+        if (n != ssize_t(sizeof f))
+            continue;
+        if (f.ms < best.ms) {
+            const long peak = std::max(best.peakKb, f.peakKb);
+            best = f;
+            best.peakKb = peak;
+        } else {
+            best.peakKb = std::max(best.peakKb, f.peakKb);
+        }
     }
     return best;
 }
@@ -91,7 +120,7 @@ int main(int argc, char **argv)
     const QString text = DecodeHtmlBytes(bytes);
 
     long tokenCount = 0;
-    const Figure ours = measure([&] {
+    const Figure ours = measure([&](double *extra) {
         THtmlReader r;
         r.SetSourceBuffer(bytes.constData(), bytes.size());
         r.Start();
@@ -100,24 +129,23 @@ int main(int argc, char **argv)
             r.NextToken();
             ++tokenCount;
         } while (r.Token != EndOfInput);
+        extra[0] = double(tokenCount);
     }, 3);
+    tokenCount = long(ours.extra[0]);
 
-    const Figure build = measure([&] {
+    const Figure build = measure([&](double *) {
         TSectionList list;
         TNameList names;
         BuildFromBuffer(list, names, bytes.constData(), bytes.size());
     }, 3);
 
-    const Figure qt = measure([&] {
+    const Figure qt = measure([&](double *) {
         QTextDocument doc;
         doc.setHtml(text);
     }, 3);
 
     // Build, lay out at 1024 and paint the first screen; lay out again at 600.
-    double layout1024 = 0;
-    double layout600 = 0;
-    int height1024 = 0;
-    const Figure page = measure([&] {
+    const Figure page = measure([&](double *extra) {
         TSectionList list;
         TNameList names;
         BuildFromBuffer(list, names, bytes.constData(), bytes.size());
@@ -125,8 +153,8 @@ int main(int argc, char **argv)
         int maxWidth = 0;
         QElapsedTimer t;
         t.start();
-        height1024 = list.DoLogic(measureCanvas, 1024 - 10, maxWidth);
-        layout1024 = t.nsecsElapsed() / 1e6;
+        extra[2] = list.DoLogic(measureCanvas, 1024 - 10, maxWidth);
+        extra[0] = t.nsecsElapsed() / 1e6;
         QImage screen(1024, 768, QImage::Format_RGB32);
         screen.fill(Qt::white);
         QPainter painter(&screen);
@@ -135,19 +163,17 @@ int main(int argc, char **argv)
         painter.end();
         t.restart();
         list.DoLogic(measureCanvas, 600 - 10, maxWidth);
-        layout600 = t.nsecsElapsed() / 1e6;
+        extra[1] = t.nsecsElapsed() / 1e6;
     }, 2);
 
-    double qtLayout1024 = 0;
-    double qtLayout600 = 0;
-    const Figure qtPage = measure([&] {
+    const Figure qtPage = measure([&](double *extra) {
         QTextDocument doc;
         doc.setHtml(text);
         QElapsedTimer t;
         t.start();
         doc.setTextWidth(1024 - 10);
         doc.size();
-        qtLayout1024 = t.nsecsElapsed() / 1e6;
+        extra[0] = t.nsecsElapsed() / 1e6;
         QImage screen(1024, 768, QImage::Format_RGB32);
         screen.fill(Qt::white);
         QPainter painter(&screen);
@@ -156,9 +182,14 @@ int main(int argc, char **argv)
         t.restart();
         doc.setTextWidth(600 - 10);
         doc.size();
-        qtLayout600 = t.nsecsElapsed() / 1e6;
+        extra[1] = t.nsecsElapsed() / 1e6;
     }, 2);
 
+    const double layout1024 = page.extra[0];
+    const double layout600 = page.extra[1];
+    const int height1024 = int(page.extra[2]);
+    const double qtLayout1024 = qtPage.extra[0];
+    const double qtLayout600 = qtPage.extra[1];
     std::printf("page-5mb.html: %lld bytes, %ld tokens, renderer page height %d px at 1024\n",
                 (long long)bytes.size(), tokenCount, height1024);
     std::printf("%-48s %10s %12s\n", "", "time ms", "peak +kB");
