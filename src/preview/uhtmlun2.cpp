@@ -1,5 +1,7 @@
 #include "uhtmlun2.h"
 
+#include "uFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QStringDecoder>
 #include <QTemporaryFile>
 
-#include <unistd.h>
 
 QString TrimBlanks(const QString &s)
 {
@@ -152,12 +153,12 @@ QString FileAsText(const QString &fileName)
     return text;
 }
 
-// The renderer's temporary files live in one private folder per user.
+// The renderer's temporary files live in the program's private folder.
 QString TempFolderPath()
 {
-    const QString dir = QDir::tempPath() + QStringLiteral("/vantor-") + QString::number(getuid());
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QString dir = VantorFolders::tempFolder();
+    if (dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
     return dir;
 }
 
