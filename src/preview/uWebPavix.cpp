@@ -247,8 +247,7 @@ void TWebPavix::LoadRemoteDocument(const QString &url)
     PrepareBuild();
     std::exception_ptr failure;
     try {
-        const QByteArray bytes = text.toUtf8();
-        BuildFromBuffer(m_sectionList, m_names, bytes.constData(), bytes.size());
+        BuildFromText(m_sectionList, m_names, text);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -278,8 +277,7 @@ void TWebPavix::LoadFromString(const QString &name, const QString &text)
     PrepareBuild();
     std::exception_ptr failure;
     try {
-        const QByteArray bytes = text.toUtf8();
-        BuildFromBuffer(m_sectionList, m_names, bytes.constData(), bytes.size());
+        BuildFromText(m_sectionList, m_names, text);
     } catch (...) {
         failure = std::current_exception();
     }

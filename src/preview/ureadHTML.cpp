@@ -1463,6 +1463,12 @@ void BuildFromBuffer(TSectionList &list, TNameList &names, const char *buffer, q
              OpenComment::Raise);
 }
 
+void BuildFromText(TSectionList &list, TNameList &names, const QString &text)
+{
+    runParse(list, names, [&](THtmlReader &r) { r.SetSourceText(text); }, [](Builder &b) { b.Body(); },
+             OpenComment::Raise);
+}
+
 void BuildFromStrings(TSectionList &list, TNameList &names, const QStringList &lines)
 {
     runParse(list, names, [&](THtmlReader &r) { r.SetSourceStrings(lines); }, [](Builder &b) { b.Body(); },

@@ -165,6 +165,8 @@ extern QString ParsedBaseTarget;
 void BuildFromFile(TSectionList &list, TNameList &names, const QString &fileName);
 void BuildFromBuffer(TSectionList &list, TNameList &names, const char *buffer, qsizetype length);
 void BuildFromStrings(TSectionList &list, TNameList &names, const QStringList &lines);
+// Text that is already characters (no encoding to find); as BuildFromBuffer.
+void BuildFromText(TSectionList &list, TNameList &names, const QString &text);
 void BuildTextFromFile(TSectionList &list, TNameList &names, const QString &fileName);
 void BuildTextFromStrings(TSectionList &list, TNameList &names, const QStringList &lines);
 

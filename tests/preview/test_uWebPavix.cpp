@@ -83,6 +83,10 @@ TEST_F(ViewTest, LoadsAFileAndKeepsItWhenTheNextIsMissing)
     EXPECT_EQ(view.GetCurrentFile(), page);
     EXPECT_FALSE(view.Processing());
 
+    // Text given as characters keeps them, whatever it declares.
+    view.LoadFromString("s", QString::fromUtf8("<meta charset=iso-8859-1><title>Café</title>x"));
+    EXPECT_EQ(view.GetTitle(), QString::fromUtf8("Café"));
+
     view.LoadFromStrings({"<title>Second</title>x"});
     EXPECT_EQ(view.GetTitle(), "Second");
     EXPECT_EQ(view.GetCurrentFile(), "");
