@@ -1,0 +1,49 @@
+#pragma once
+// Starts the pyftpdlib test server (tests/websites/ftp/ftpserver.py) on
+// 127.0.0.1 with a temporary root and one user, for as long as the object
+// lives.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class FtpTestServer
+{
+public:
+    struct Options
+    {
+        QString syst;          // SYST reply to give instead of the usual one
+        QByteArray listing;    // exact bytes every LIST sends
+        bool lf = false;       // replies end with a bare LF
+        bool multiline = false; // the login reply spans three lines
+        int throttle = 0;      // data connection speed limit, bytes per second
+        QString fail426;       // a RETR of a name holding this fails with "426"
+        bool rejectChmod = false; // SITE CHMOD answers "500"
+    };
+
+    explicit FtpTestServer(const Options &options);
+    FtpTestServer();
+    ~FtpTestServer();
+
+    // Empty when the server is running, else what went wrong.
+    QString error() const { return m_error; }
+    quint16 port() const { return m_port; }
+    QString root() const { return m_root.path(); }
+    QString path(const QString &name) const { return m_root.filePath(name); }
+    // Ends the server at once, dropping every connection.
+    void kill();
+
+    static QString user() { return QStringLiteral("webmaster"); }
+    static QString password() { return QStringLiteral("S3cret-pa55"); }
+    static QString scriptPath();
+
+private:
+    QTemporaryDir m_root;
+    QTemporaryDir m_work;
+    QProcess m_process;
+    quint16 m_port = 0;
+    QString m_error;
+};
