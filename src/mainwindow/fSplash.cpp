@@ -30,7 +30,7 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setGeometry(24, 252, 436, 20);
 
-    lblNotice = new QLabel(QStringLiteral("Copyright \u00A9 Pelidor Software. All rights reserved."), this);
+    lblNotice = new QLabel(SplashNotice, this);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     QFont small = lblNotice->font();
     small.setPointSizeF(small.pointSizeF() * 0.8);
@@ -76,18 +76,23 @@ void TfrmSplash::SetStatus(const QString &text)
 void TfrmSplash::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QLinearGradient background(0, 0, 0, height());
+    PaintSplashPicture(painter, rect());
+}
+
+void PaintSplashPicture(QPainter &Painter, const QRect &Area)
+{
+    QLinearGradient background(0, 0, 0, Area.height());
     background.setColorAt(0.0, QColor(0x1c, 0x3f, 0x7a));
     background.setColorAt(1.0, QColor(0x08, 0x16, 0x33));
-    painter.fillRect(rect(), background);
+    Painter.fillRect(Area, background);
 
-    QFont title = font();
+    QFont title = Painter.font();
     title.setPointSize(26);
     title.setBold(true);
-    painter.setFont(title);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(24, 60, width() - 48, 60), Qt::AlignLeft | Qt::AlignVCenter,
+    Painter.setFont(title);
+    Painter.setPen(Qt::white);
+    Painter.drawText(QRect(24, 60, Area.width() - 48, 60), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Vantor Professional 6"));
-    painter.setPen(QColor(0x9f, 0xb8, 0xe0));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    Painter.setPen(QColor(0x9f, 0xb8, 0xe0));
+    Painter.drawRect(Area.adjusted(0, 0, -1, -1));
 }

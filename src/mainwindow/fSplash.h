@@ -5,6 +5,8 @@
 #include <QWidget>
 
 class QLabel;
+class QPainter;
+class QRect;
 
 class TfrmSplash : public QWidget
 {
@@ -31,6 +33,12 @@ protected:
 private:
     QElapsedTimer m_shown;
 };
+
+// The maker's notice of the splash and the about box.
+inline const QString SplashNotice = QStringLiteral("Copyright \u00A9 Pelidor Software. All rights reserved.");
+
+// The picture behind the splash and the about box.
+void PaintSplashPicture(QPainter &Painter, const QRect &Area);
 
 // The splash window while it exists; the deferred start-up frees it.
 extern TfrmSplash *frmSplash;

@@ -1,4 +1,6 @@
-# The main frame and the splash window.
+# The main frame, its services and its small windows.
 vantor_app_sources(
-  SOURCES fMain.h fMain.cpp fSplash.h fSplash.cpp
-  LIBS vantor_platform vantor_options vantor_definitions)
+  SOURCES fMain.h fMain.cpp fSplash.h fSplash.cpp fAbout.h fAbout.cpp fWindowList.h fWindowList.cpp
+          fPublishMsg.h fPublishMsg.cpp fEditMacro.h fEditMacro.cpp fListShortcuts.h fListShortcuts.cpp
+          uFrameServices.h uFrameServices.cpp
+  LIBS vantor_platform vantor_options vantor_definitions vantor_mainframe vantor_spelling vantor_helpers)

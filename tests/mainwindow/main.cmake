@@ -1,1 +1,1 @@
-vantor_add_test(test_fMain SOURCES test_fMain.cpp LIBS vantor_app)
+vantor_add_test(test_fMain SOURCES test_fMain.cpp FrameFixture.h LIBS vantor_app)
