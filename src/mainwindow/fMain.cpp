@@ -8,6 +8,7 @@
 #include "uFolders.h"
 #include "uFrameAnnounce.h"
 #include "uFrameServices.h"
+#include "uFindReplace.h"
 #include "uInstance.h"
 #include "uOneInstance.h"
 #include "uOptions.h"
@@ -86,6 +87,50 @@ QString fileExtension(const QString &FileName)
     return dot < 0 ? QString() : name.mid(dot);
 }
 
+// Find and replace work on whatever document window is active when they
+// run; the frame's one host forwards to it.
+class TFrameFindReplaceHost : public IFindReplaceHost
+{
+public:
+    explicit TFrameFindReplaceHost(TfrmMain *Frame) : m_frame(Frame) {}
+
+    bool HasDocument() const override { return FrameDocuments().GetCount() > 0 && target(); }
+    int GetSelStart() const override { return target() ? target()->GetSelStart() : 0; }
+    int GetSelEnd() const override { return target() ? target()->GetSelEnd() : 0; }
+    QString GetSelText() const override { return target() ? target()->GetSelText() : QString(); }
+    void SelectRange(int start, int length) override
+    {
+        if (target())
+            target()->SelectRange(start, length);
+    }
+    void SetSelText(const QString &text) override
+    {
+        if (target())
+            target()->SetSelText(text);
+    }
+    void Inform(const QString &text) override { FramePrompts().ShowMessage(text); }
+    bool Confirm(const QString &text) override { return FramePrompts().AskYesNo(text); }
+    void ClearStatus() override
+    {
+        if (m_frame && m_frame->pnlStatus)
+            m_frame->pnlStatus->clear();
+    }
+    void BeginUndoGroup(const QString &description) override
+    {
+        if (target())
+            target()->BeginUndoGroup(description);
+    }
+    void EndUndoGroup() override
+    {
+        if (target())
+            target()->EndUndoGroup();
+    }
+
+private:
+    static IFindReplaceHost *target() { return FrameDocuments().GetFindReplaceTarget(); }
+    QPointer<TfrmMain> m_frame;
+};
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget *parent)
@@ -103,6 +148,10 @@ TfrmMain::TfrmMain(QWidget *parent)
 
 TfrmMain::~TfrmMain()
 {
+    if (FindReplace && FindReplace->parent() == this) {
+        delete FindReplace;
+        FindReplace = nullptr;
+    }
     if (TInstanceChannel *channel = InstanceChannel())
         channel->probeAnswer = nullptr;
     if (frmMain == this)
@@ -152,6 +201,18 @@ void TfrmMain::FormCreate()
         if (OpenProductKey(reg, QStringLiteral("Options\\Directories"), true))
             reg->WriteString(QStringLiteral("HelpDir"), ProgramFolder);
         reg->CloseKey();
+    });
+    // Find and replace, created once for the run.
+    guarded([this] {
+        if (!FindReplace) {
+            m_findReplaceHost = std::make_unique<TFrameFindReplaceHost>(this);
+            FindReplace = new TFindReplace(m_findReplaceHost.get(), this);
+        }
+    });
+    // The paste commands follow the clipboard.
+    guarded([this] {
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                [this] { guarded([this] { UpdateCommandStates(); }); });
     });
     ShowSplashStatus(QStringLiteral("Assigning HelpFile..."));
     guarded([] { PreviewTempFile = VantorFolders::tempFolder() + QStringLiteral("~vtprev.htm"); });
@@ -655,6 +716,16 @@ void TfrmMain::HandleDropFiles(const QStringList &Files)
     }
 }
 
+bool TfrmMain::event(QEvent *event)
+{
+    // Hints show in the status panel.
+    if (event->type() == QEvent::StatusTip && pnlStatus) {
+        pnlStatus->setText(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (mdiClient && watched == mdiClient->viewport()) {
@@ -880,15 +951,26 @@ void TfrmMain::UpdateCommandStates()
         return;
     IFrameDocuments &documents = FrameDocuments();
     const int count = documents.GetCount();
-    const TCommandContext context = DocumentContext(count, documents.GetActiveWindow(), clipboardHasText(), false);
-    // The command buttons of the toolbars, through the command-button table.
-    for (const TRoutedCommand &command : RoutedCommands()) {
-        if (command.ButtonId < 0 || command.ButtonId >= ButtonCount)
-            continue;
-        const auto &details = ButtonDetails[command.ButtonId];
+    const bool previewFrame = inherits("TfrmMainPavix");
+    const TCommandContext context =
+        DocumentContext(count, documents.GetActiveWindow(), clipboardHasText(), previewFrame);
+    const auto setButton = [](int id, bool enabled) {
+        const auto &details = ButtonDetails[id];
         if (details && details->Button)
-            details->Button->setEnabled(IsRuleMet(command.ButtonRule, context));
-    }
+            details->Button->setEnabled(enabled);
+    };
+    // No web site can be open before the web-sites panel exists.
+    setButton(btnidCloseWebsite, IsRuleMet(TEnableRule::WebSiteOpen, context));
+    // The preview pane's commands belong to the preview frames.
+    setButton(btnidPavix, previewFrame);
+    setButton(btnidPavixRuler, previewFrame);
+    for (const char *name : {"mnuViewPavix", "mnuViewPavixRuler"})
+        if (QAction *action = FindMenuAction(QLatin1String(name)))
+            action->setEnabled(previewFrame);
+    // The command buttons of the toolbars, through the command-button table.
+    for (const TRoutedCommand &command : RoutedCommands())
+        if (command.ButtonId >= 0 && command.ButtonId < ButtonCount)
+            setButton(command.ButtonId, IsRuleMet(command.ButtonRule, context));
     if (count == 0)
         ShowCaretPosition(-1, -1);
 }

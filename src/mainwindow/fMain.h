@@ -19,7 +19,9 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
+class IFindReplaceHost;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -124,6 +126,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
     void FormCreate();
     void FormShow();
@@ -173,6 +176,7 @@ private:
     // exit leaves them (and anything older than this copy) alone.
     QSet<QString> m_foreignTempFiles;
     QDateTime m_startTime;
+    std::unique_ptr<IFindReplaceHost> m_findReplaceHost;
 };
 
 // The main frame; null until start-up creates it and after it is destroyed.

@@ -10,6 +10,7 @@ class TNoDocuments : public IFrameDocuments
 public:
     int GetCount() override { return 0; }
     IDocumentCommands *GetActiveWindow() override { return nullptr; }
+    IFindReplaceHost *GetFindReplaceTarget() override { return nullptr; }
     QString GetDocumentName(int) override { return {}; }
     bool GetDocumentModified(int) override { return false; }
     bool IsBusy() override { return false; }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class IDocumentCommands;
+class IFindReplaceHost;
 
 class IFrameDocuments
 {
@@ -16,6 +17,8 @@ public:
     virtual int GetCount() = 0;
     // The document window when a document is open, else null.
     virtual IDocumentCommands *GetActiveWindow() = 0;
+    // The document window as find and replace works on it, else null.
+    virtual IFindReplaceHost *GetFindReplaceTarget() = 0;
     // A document's remote name, else its file name, else empty (untitled).
     virtual QString GetDocumentName(int Index) = 0;
     virtual bool GetDocumentModified(int Index) = 0;

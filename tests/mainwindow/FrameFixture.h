@@ -93,6 +93,7 @@ public:
 
     int GetCount() override { return int(docs.size()); }
     IDocumentCommands *GetActiveWindow() override { return docs.isEmpty() ? nullptr : &window; }
+    IFindReplaceHost *GetFindReplaceTarget() override { return nullptr; }
     QString GetDocumentName(int Index) override { return docs.value(Index).name; }
     bool GetDocumentModified(int Index) override { return docs.value(Index).modified; }
     bool IsBusy() override { return false; }

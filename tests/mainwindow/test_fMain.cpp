@@ -76,6 +76,7 @@ TEST(MainFrame, RefusesToCloseUntilTheDeferredStartHasRun)
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 
 TEST_F(FrameTest, FirstRunStartsWithANewDocumentFromTheNormalTemplate)
 {
@@ -376,4 +377,31 @@ TEST_F(FrameTest, SmallWindows)
     EXPECT_EQ(MacroEndText(QStringLiteral("Bold}}{{<B>{{}}</B>")), QStringLiteral("</B>"));
     EXPECT_EQ(MacroStartText(QStringLiteral("no markers")), QStringLiteral("no markers"));
     EXPECT_EQ(MacroEndText(QStringLiteral("no markers")), QStringLiteral("no markers"));
+}
+
+TEST_F(FrameTest, TheEnablePassSwitchesTheCommandButtons)
+{
+    QToolButton save, cut, image, pavix;
+    const std::pair<int, QToolButton *> buttons[] = {
+        {btnidSave, &save}, {btnidCut, &cut}, {btnidImage, &image}, {btnidPavix, &pavix}};
+    for (const auto &[id, button] : buttons) {
+        ButtonDetails[id] = std::make_unique<TButtonDetails>();
+        ButtonDetails[id]->Button = button;
+    }
+    startFrame(); // one new, untitled document
+    EXPECT_TRUE(save.isEnabled());
+    EXPECT_FALSE(cut.isEnabled());
+    EXPECT_TRUE(image.isEnabled());
+    EXPECT_FALSE(pavix.isEnabled()); // the plain frame has no preview pane
+
+    documents.window.selLength = 2;
+    frame->UpdateCommandStates();
+    EXPECT_TRUE(cut.isEnabled());
+
+    documents.CloseAllDocuments();
+    frame->UpdateCommandStates();
+    for (const auto &[id, button] : buttons) {
+        EXPECT_FALSE(button->isEnabled()) << id;
+        ButtonDetails[id].reset();
+    }
 }
