@@ -39,6 +39,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -225,10 +226,38 @@ void TfrmMain::FormCreate()
         connect(qApp, &QGuiApplication::commitDataRequest, this,
                 [this](QSessionManager &manager) { guarded([&] { SessionEnding(manager); }); });
     });
+    guarded([this] { InstallFrameKeys(); });
     TabUnderMouse = -1;
 
     QApplication::restoreOverrideCursor();
     Created = true;
+}
+
+// The keys the frame handles before the editor: F9 previews the active
+// document in the last used external browser (a preview frame previews
+// itself), F11 puts the focus into the document.
+void TfrmMain::InstallFrameKeys()
+{
+    auto *preview = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    preview->setObjectName(QStringLiteral("keyPreview"));
+    connect(preview, &QShortcut::activated, this, [this] {
+        guarded([this] {
+            IFrameDocuments &documents = FrameDocuments();
+            if (inherits("TfrmMainPavix") || documents.GetCount() == 0 || !documents.GetActiveWindow())
+                return;
+            QCoreApplication::processEvents();
+            documents.GetActiveWindow()->PreviewInLastBrowser();
+            QCoreApplication::processEvents();
+        });
+    });
+    auto *focus = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    focus->setObjectName(QStringLiteral("keyFocusDocument"));
+    connect(focus, &QShortcut::activated, this, [] {
+        guarded([] {
+            if (FrameDocuments().GetCount() > 0)
+                FrameDocuments().FocusEditor();
+        });
+    });
 }
 
 void TfrmMain::InitProgramFolder()

@@ -141,6 +141,7 @@ protected:
     void WriteVersionInfo();
     void InitProgramFolder();
     void InstallInstanceHandlers();
+    void InstallFrameKeys();
     void HandleDropFiles(const QStringList &Files);
     void SweepTemporaryFiles();
     void SessionEnding(QSessionManager &Manager);

@@ -26,7 +26,7 @@
     X(FormatItalic) X(FormatUnderline) X(FormatCenter) X(InsertParagraph) X(InsertLineBreak) \
     X(InsertNonBreakingSpace) X(ShowDocumentProperties) X(ShowMetaTags) X(StripTags) \
     X(ConvertAbsoluteToRelative) X(ConvertRelativeToAbsolute) X(ConvertSelectionToTitleCase) \
-    X(PublishDocument) X(CalculateImageDimensions) X(ShowAccessibilityCheck)
+    X(PublishDocument) X(CalculateImageDimensions) X(ShowAccessibilityCheck) X(PreviewInLastBrowser)
 
 class IDocumentCommands
 {
