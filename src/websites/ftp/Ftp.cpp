@@ -2,9 +2,11 @@
 
 #include <QEventLoop>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -64,6 +66,64 @@ QChar firstChar(const QString &line)
 }
 
 } // namespace
+
+// The local file of a download. It is written beside the target and takes
+// the target's place only once complete, so a failed or cancelled download
+// never costs the old file.
+class TDownloadFile
+{
+public:
+    explicit TDownloadFile(const QString &target)
+        : m_target(target)
+    {
+    }
+    ~TDownloadFile() { Discard(); }
+
+    bool Open()
+    {
+        const QFileInfo info(m_target);
+        if (info.isDir())
+            return false;
+        for (int i = 0; i < 100; ++i) {
+            m_file.setFileName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                               + QStringLiteral(".vtpart") + QString::number(i));
+            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                return true;
+            if (!m_file.exists())
+                return false; // the folder is not writable
+        }
+        return false;
+    }
+
+    qint64 Write(const char *data, qint64 length) { return m_file.write(data, length); }
+
+    bool Commit()
+    {
+        if (!m_file.isOpen())
+            return false;
+        bool ok = m_file.flush();
+        m_file.close();
+        if (ok && QFile::exists(m_target))
+            m_file.setPermissions(QFile::permissions(m_target));
+        ok = ok && std::rename(QFile::encodeName(m_file.fileName()).constData(),
+                               QFile::encodeName(m_target).constData()) == 0;
+        if (!ok)
+            m_file.remove();
+        return ok;
+    }
+
+    void Discard()
+    {
+        if (m_file.isOpen()) {
+            m_file.close();
+            m_file.remove();
+        }
+    }
+
+private:
+    QString m_target;
+    QFile m_file;
+};
 
 FTPServerType ServerTypeFromSyst(const QString &Reply)
 {
@@ -1210,7 +1270,7 @@ void TStarFtp::ReceiveFileData()
     m_bytesTransferred += n;
     UpdateElapsed();
     Info(infoProgress, QString());
-    if (m_getFile && m_getFile->write(m_buffer, n) != n) {
+    if (m_getFile && m_getFile->Write(m_buffer, n) != n) {
         ReportError(errFileWrite, m_localFile);
         CloseLocalFile(false);
     }
@@ -1355,8 +1415,8 @@ bool TStarFtp::OpenLocalFileForGet()
     CloseLocalFile(false);
     if (m_localFile.isEmpty())
         return false;
-    auto file = std::make_unique<QSaveFile>(m_localFile);
-    if (!file->open(QIODevice::WriteOnly))
+    auto file = std::make_unique<TDownloadFile>(m_localFile);
+    if (!file->Open())
         return false;
     m_getFile = std::move(file);
     return true;
@@ -1377,14 +1437,9 @@ bool TStarFtp::OpenLocalFileForPut()
 void TStarFtp::CloseLocalFile(bool Keep)
 {
     if (m_getFile) {
-        std::unique_ptr<QSaveFile> file = std::move(m_getFile);
-        if (Keep) {
-            if (!file->commit())
-                ReportError(errFileWrite, m_localFile);
-        } else {
-            file->cancelWriting();
-            file->commit();
-        }
+        std::unique_ptr<TDownloadFile> file = std::move(m_getFile);
+        if (Keep && !file->Commit())
+            ReportError(errFileWrite, m_localFile);
     }
     if (m_putFile) {
         m_putFile->close();

@@ -16,7 +16,7 @@
 
 class QEventLoop;
 class QFile;
-class QSaveFile;
+class TDownloadFile;
 class QTimer;
 
 enum FtpError {
@@ -304,7 +304,7 @@ private:
 
     // The local file of the running get (written aside until the transfer
     // has succeeded) or put, and the upload's block in flight.
-    std::unique_ptr<QSaveFile> m_getFile;
+    std::unique_ptr<TDownloadFile> m_getFile;
     std::unique_ptr<QFile> m_putFile;
     bool m_storAnswered = false;
     bool m_uploading = false;

@@ -229,6 +229,9 @@ void TStarSocket::AttachSocket(QTcpSocket *socket)
 {
     ++m_generation;
     m_socket = socket;
+    // Like a system socket buffer: a slow reader holds the sender back
+    // instead of piling the data up in memory.
+    socket->setReadBufferSize(ReceiveBufferLimit);
     m_readPending = false;
     m_sendBlocked = false;
     m_socketError = 0;
@@ -335,18 +338,22 @@ void TStarSocket::WindowProc(int Message, int Event, quint16 Error, quint64 Gene
     switch (Event) {
     case FD_READ: {
         m_readPending = false;
-        const qint64 before = m_socket ? m_socket->bytesAvailable() : 0;
-        if (OnRead)
-            OnRead(this);
         // Like WinSock, tell again while unread data is left, provided the
         // reader took some (a reader that declines waits for new data).
-        if (Generation == m_generation && m_socket && !m_readPending) {
+        // A run of notices is told at once; after a while the rest goes
+        // through the event queue so that other events get their turn.
+        for (int round = 0; round < 128; ++round) {
+            const qint64 before = m_socket ? m_socket->bytesAvailable() : 0;
+            if (OnRead)
+                OnRead(this);
+            if (Generation != m_generation || !m_socket || m_readPending)
+                return;
             const qint64 after = m_socket->bytesAvailable();
-            if (after > 0 && after != before) {
-                m_readPending = true;
-                PostNotice(FD_READ, 0);
-            }
+            if (after <= 0 || after == before)
+                return;
         }
+        m_readPending = true;
+        PostNotice(FD_READ, 0);
         break;
     }
     case FD_WRITE:
@@ -490,6 +497,10 @@ qint64 TStarSocket::Send(const char *Buffer, qint64 Length)
     }
     if (n < Length)
         m_sendBlocked = true;
+    // Hand a good amount to the system at once: left to the event loop,
+    // Qt moves one buffer chunk per round.
+    if (m_socket->bytesToWrite() >= 64 * 1024)
+        m_socket->flush();
     m_lastError = 0;
     return n;
 }

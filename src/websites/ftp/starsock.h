@@ -132,6 +132,8 @@ public:
 
     // Bytes a sender may queue before Send reports "would block".
     static constexpr qint64 SendBufferLimit = 512 * 1024;
+    // Bytes received ahead of the reader.
+    static constexpr qint64 ReceiveBufferLimit = 1024 * 1024;
 
 protected:
     virtual void HostResolved();
