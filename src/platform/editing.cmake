@@ -1,0 +1,11 @@
+# The editing layer over QScintilla: text buffers with their undo journal,
+# the language experts, the element catalogue and the HTML tokenizer.
+vantor_core_library(vantor_editing
+  SOURCES
+    uTextEncoding.cpp
+    uUndoManager.cpp
+    uTextBuffer.cpp
+    uHtmlTokenizer.cpp
+    uElementCatalogue.cpp
+    uLanguageExpert.cpp
+  LIBS Vantor::QScintilla Qt6::Widgets)

@@ -1,0 +1,457 @@
+#include "uTextBuffer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <new>
+
+namespace vantor {
+
+namespace {
+
+enum class CharClass { Word, Blank, Other };
+
+CharClass classOf(QChar c)
+{
+    if (c.isLetterOrNumber() || c == QLatin1Char('_'))
+        return CharClass::Word;
+    if (c.isSpace())
+        return CharClass::Blank;
+    return CharClass::Other;
+}
+
+bool hasHighBytes(const char *p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+// Lifts recording of undo steps for the lifetime of the guard.
+class RecordingOff
+{
+public:
+    explicit RecordingOff(bool &flag) : m_flag(flag), m_old(flag) { m_flag = false; }
+    ~RecordingOff() { m_flag = m_old; }
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+
+} // namespace
+
+TextBuffer::TextBuffer(QObject *parent) : QObject(parent)
+{
+    m_holder = new QsciScintilla();
+    m_holder->setAttribute(Qt::WA_DontShowOnScreen);
+    m_holder->setUtf8(true);
+    send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    send(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    send(QsciScintillaBase::SCI_SETMODEVENTMASK,
+         QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT
+             | QsciScintillaBase::SC_MOD_BEFOREDELETE);
+    connect(m_holder, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *text, int length, int linesAdded, int, int,
+                   int, int, int) { onModified(position, type, text, length, linesAdded); });
+}
+
+TextBuffer::~TextBuffer()
+{
+    if (m_undo)
+        m_undo->setTarget(nullptr);
+    delete m_holder;
+}
+
+QsciDocument TextBuffer::document() const
+{
+    return m_holder->document();
+}
+
+long TextBuffer::send(unsigned int msg, unsigned long w, long l) const
+{
+    return m_holder->SendScintilla(msg, w, l);
+}
+
+int TextBuffer::byteLength() const
+{
+    return int(send(QsciScintillaBase::SCI_GETLENGTH));
+}
+
+int TextBuffer::bytePosition(int charPos) const
+{
+    if (charPos <= 0)
+        return 0;
+    if (m_ascii)
+        return qMin(charPos, byteLength());
+    const int total = length();
+    if (charPos >= total)
+        return byteLength();
+    const long line = send(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, charPos,
+                           QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    const long lineChar = send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line,
+                               QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    const long lineByte = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    if (charPos == lineChar)
+        return int(lineByte);
+    return int(send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, lineByte, charPos - lineChar));
+}
+
+int TextBuffer::charPosition(int bytePos) const
+{
+    if (bytePos <= 0)
+        return 0;
+    if (m_ascii)
+        return qMin(bytePos, byteLength());
+    const long line = send(QsciScintillaBase::SCI_LINEFROMPOSITION, bytePos);
+    const long lineChar = send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line,
+                               QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    const long lineByte = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    return int(lineChar + send(QsciScintillaBase::SCI_COUNTCODEUNITS, lineByte, bytePos));
+}
+
+int TextBuffer::length() const
+{
+    const int bytes = byteLength();
+    if (m_ascii)
+        return bytes;
+    const long last = send(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    const long lineChar = send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, last,
+                               QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    const long lineByte = send(QsciScintillaBase::SCI_POSITIONFROMLINE, last);
+    return int(lineChar + send(QsciScintillaBase::SCI_COUNTCODEUNITS, lineByte, bytes));
+}
+
+QString TextBuffer::text() const
+{
+    return textRange(0, length());
+}
+
+QString TextBuffer::textRange(int start, int count) const
+{
+    if (count <= 0 || start < 0)
+        return {};
+    const int from = bytePosition(start);
+    const int to = m_ascii ? qMin(start + count, byteLength()) : bytePosition(start + count);
+    if (to <= from)
+        return {};
+    const auto *p = reinterpret_cast<const char *>(
+        send(QsciScintillaBase::SCI_GETRANGEPOINTER, from, to - from));
+    if (!p)
+        return {};
+    return m_ascii ? QString::fromLatin1(p, to - from) : QString::fromUtf8(p, to - from);
+}
+
+QChar TextBuffer::charAt(int position) const
+{
+    const QString s = textRange(position, 1);
+    return s.isEmpty() ? QChar() : s.at(0);
+}
+
+bool TextBuffer::replace(int start, int count, const QString &text, int undoFlag, int description)
+{
+    const int len = length();
+    if (start < 0 || start > len)
+        return false;
+    count = qBound(0, count, len - start);
+    if (count == 0 && text.isEmpty())
+        return true;
+    const int from = bytePosition(start);
+    const int to = bytePosition(start + count);
+    const QByteArray bytes = text.toUtf8();
+
+    const bool group = undoFlag != 0 && m_undo;
+    if (group)
+        m_undo->beginGroup(undoDescriptionText(description));
+    {
+        RecordingOff off(m_recording);
+        m_recording = undoFlag != 0 && m_undo;
+        send(QsciScintillaBase::SCI_SETTARGETSTART, from);
+        send(QsciScintillaBase::SCI_SETTARGETEND, to);
+        m_holder->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()),
+                                bytes.constData());
+    }
+    if (group)
+        m_undo->endGroup();
+    return true;
+}
+
+bool TextBuffer::insert(int position, const QString &text, int undoFlag, int description)
+{
+    return replace(position, 0, text, undoFlag, description);
+}
+
+void TextBuffer::applyStep(bool insert, int position, const QString &text)
+{
+    RecordingOff off(m_recording);
+    const int from = bytePosition(position);
+    if (insert) {
+        const QByteArray bytes = text.toUtf8();
+        send(QsciScintillaBase::SCI_SETTARGETSTART, from);
+        send(QsciScintillaBase::SCI_SETTARGETEND, from);
+        m_holder->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()),
+                                bytes.constData());
+    } else {
+        const int to = bytePosition(position + int(text.size()));
+        send(QsciScintillaBase::SCI_DELETERANGE, from, to - from);
+    }
+}
+
+void TextBuffer::notifyUndoRedo()
+{
+    fire(18);
+}
+
+void TextBuffer::resetText(const QString &text)
+{
+    RecordingOff off(m_recording);
+    const QByteArray bytes = text.toUtf8();
+    send(QsciScintillaBase::SCI_CLEARALL);
+    m_ascii = !hasHighBytes(bytes.constData(), bytes.size());
+    m_holder->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(bytes.size()),
+                            bytes.constData());
+    if (m_undo)
+        m_undo->clear();
+}
+
+int TextBuffer::lineCount() const
+{
+    return int(send(QsciScintillaBase::SCI_GETLINECOUNT));
+}
+
+int TextBuffer::lineFromPosition(int position) const
+{
+    if (m_ascii)
+        return int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, qMax(0, position)));
+    return int(send(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, qBound(0, position, length()),
+                    QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+}
+
+int TextBuffer::lineStart(int line) const
+{
+    if (line < 0 || line >= lineCount())
+        return line < 0 ? 0 : length();
+    return charPosition(int(send(QsciScintillaBase::SCI_POSITIONFROMLINE, line)));
+}
+
+int TextBuffer::lineLength(int line) const
+{
+    if (line < 0 || line >= lineCount())
+        return 0;
+    const int endChar = charPosition(int(send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line)));
+    return endChar - lineStart(line);
+}
+
+bool TextBuffer::wordRange(int position, int *start, int *length) const
+{
+    int s = 0, e = 0;
+    if (!wordStart(position, &s) || !wordEnd(position, &e))
+        return false;
+    const CharClass cls = classOf(charAt(position));
+    if (cls != CharClass::Word) {
+        // wordStart looks back for a word; a blank or sign run starts here.
+        s = position;
+        while (s > 0 && classOf(charAt(s - 1)) == cls)
+            --s;
+    }
+    if (start)
+        *start = s;
+    if (length)
+        *length = e - s;
+    return true;
+}
+
+bool TextBuffer::wordEnd(int position, int *end) const
+{
+    const int len = length();
+    if (position < 0 || position >= len)
+        return false;
+    const CharClass cls = classOf(charAt(position));
+    int e = position + 1;
+    constexpr int chunk = 256;
+    while (e < len) {
+        const QString part = textRange(e, chunk);
+        int i = 0;
+        while (i < part.size() && classOf(part[i]) == cls)
+            ++i;
+        e += i;
+        if (i < part.size())
+            break;
+    }
+    if (end)
+        *end = e;
+    return true;
+}
+
+bool TextBuffer::wordStart(int position, int *start) const
+{
+    const int len = length();
+    if (position < 0 || position >= len)
+        return false;
+    int p = position;
+    // Back to the nearest word character at or before the position.
+    while (p >= 0 && classOf(charAt(p)) != CharClass::Word)
+        --p;
+    if (p < 0)
+        return false;
+    constexpr int chunk = 256;
+    while (p > 0) {
+        const int from = qMax(0, p - chunk);
+        const QString part = textRange(from, p - from);
+        int i = int(part.size());
+        while (i > 0 && classOf(part[i - 1]) == CharClass::Word)
+            --i;
+        p = from + i;
+        if (i > 0)
+            break;
+    }
+    if (start)
+        *start = p;
+    return true;
+}
+
+FileResult TextBuffer::load(const QString &path)
+{
+    FileResult result;
+    try {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            result.error = QStringLiteral("Is a folder");
+            return result;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.error = file.errorString();
+            return result;
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            result.error = file.errorString();
+            return result;
+        }
+        DecodedText decoded = decodeText(bytes);
+        resetText(decoded.text);
+        m_encoding = decoded.encoding;
+        fire(18);
+        result.ok = true;
+    } catch (const std::bad_alloc &) {
+        result.error = QStringLiteral("Out of memory");
+    }
+    return result;
+}
+
+FileResult TextBuffer::save(const QString &path)
+{
+    FileResult result;
+    try {
+        bool fits = true;
+        const QString content = text();
+        QByteArray bytes = encodeText(content, m_encoding, &fits);
+        if (!fits) {
+            // The text holds characters that Windows-1252 has no byte for;
+            // UTF-8 keeps them all.
+            m_encoding = TextEncoding::Utf8;
+            bytes = encodeText(content, m_encoding);
+        }
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            result.error = file.errorString();
+            return result;
+        }
+        if (file.write(bytes) != bytes.size() || !file.commit()) {
+            result.error = file.errorString();
+            return result;
+        }
+        result.ok = true;
+    } catch (const std::bad_alloc &) {
+        result.error = QStringLiteral("Out of memory");
+    }
+    return result;
+}
+
+void TextBuffer::setUndoManager(UndoManager *undo)
+{
+    if (m_undo == undo)
+        return;
+    if (m_undo)
+        m_undo->setTarget(nullptr);
+    m_undo = undo;
+    if (m_undo)
+        m_undo->setTarget(this);
+}
+
+quint32 TextBuffer::advise(TextBufferEvents *sink)
+{
+    if (!sink)
+        return 0;
+    const quint32 cookie = m_nextCookie++;
+    m_sinks[cookie] = sink;
+    return cookie;
+}
+
+bool TextBuffer::unadvise(quint32 cookie)
+{
+    return m_sinks.erase(cookie) > 0;
+}
+
+void TextBuffer::fire(int place, int a1, int a2, int a3, int a4)
+{
+    // A sink may unadvise itself while it is called; walk a copy.
+    const auto sinks = m_sinks;
+    for (const auto &entry : sinks) {
+        if (m_sinks.count(entry.first))
+            entry.second->bufferEvent(place, a1, a2, a3, a4);
+    }
+}
+
+void TextBuffer::onModified(int position, int type, const char *text, int length, int linesAdded)
+{
+    if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
+        m_pendingDeleteChar = charPosition(position);
+        if (m_recording && m_undo) {
+            const auto *p = reinterpret_cast<const char *>(
+                send(QsciScintillaBase::SCI_GETRANGEPOINTER, position, length));
+            m_pendingDeleteText = p ? QString::fromUtf8(p, length) : QString();
+            m_pendingDeleteChars = int(m_pendingDeleteText.size());
+        } else {
+            m_pendingDeleteText.clear();
+            m_pendingDeleteChars = m_ascii ? length : charPosition(position + length) - m_pendingDeleteChar;
+        }
+        return;
+    }
+    if (type & QsciScintillaBase::SC_MOD_INSERTTEXT) {
+        if (m_ascii && text && hasHighBytes(text, length))
+            m_ascii = false;
+        const int charPos = charPosition(position);
+        const QString inserted = text ? QString::fromUtf8(text, length) : QString();
+        const int count = int(inserted.size());
+        if (m_recording && m_undo)
+            m_undo->record({true, charPos, inserted});
+        const int line = int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+        fire(16, charPos, count);
+        fire(15, line, line + qMax(0, linesAdded), linesAdded);
+        fire(17, charPos, 0, count, linesAdded);
+        emit textChanged(charPos, 0, count);
+        return;
+    }
+    if (type & QsciScintillaBase::SC_MOD_DELETETEXT) {
+        const int charPos = m_pendingDeleteChar;
+        const int count = m_pendingDeleteChars;
+        if (m_recording && m_undo)
+            m_undo->record({false, charPos, m_pendingDeleteText});
+        m_pendingDeleteText.clear();
+        const int line = int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+        fire(19, charPos, count, linesAdded);
+        fire(15, line, line, linesAdded);
+        fire(17, charPos, count, 0, linesAdded);
+        emit textChanged(charPos, count, 0);
+    }
+}
+
+} // namespace vantor
