@@ -196,7 +196,7 @@ private:
         if (c == QLatin1Char('>') || c == QLatin1Char('<'))
             return j;
         int k = j;
-        while (k < n && !t[k].isSpace() && t[k] != QLatin1Char('>')
+        while (k < n && !t[k].isSpace() && t[k] != QLatin1Char('>') && t[k] != QLatin1Char('<')
                && !(t[k] == QLatin1Char('/') && k + 1 < n && t[k + 1] == QLatin1Char('>')))
             ++k;
         add(TokenAttributeValue, j, k - j);

@@ -324,13 +324,9 @@ LanguageExpert::~LanguageExpert()
 
 void LanguageExpert::setTextBuffer(TextBuffer *buffer)
 {
-    if (m_bufferConnection)
-        disconnect(m_bufferConnection);
     m_buffer = buffer;
-    m_tokensValid = false;
+    m_tokensAt = ~quint64(0);
     m_tokens.clear();
-    if (m_buffer)
-        m_bufferConnection = connect(m_buffer, &TextBuffer::textChanged, this, [this] { m_tokensValid = false; });
 }
 
 void LanguageExpert::setElementCatalogue(std::shared_ptr<ElementCatalogue> catalogue)
@@ -341,16 +337,20 @@ void LanguageExpert::setElementCatalogue(std::shared_ptr<ElementCatalogue> catal
 void LanguageExpert::refresh(bool full)
 {
     Q_UNUSED(full);
-    m_tokensValid = false;
+    m_tokensAt = ~quint64(0);
     emit coloringChanged();
 }
 
 void LanguageExpert::ensureTokens()
 {
-    if (m_tokensValid)
+    if (!m_buffer) {
+        m_tokens.clear();
         return;
-    m_tokens = m_buffer ? tokenizeHtml(m_buffer->text()) : QVector<HtmlToken>();
-    m_tokensValid = true;
+    }
+    if (m_tokensAt == m_buffer->changeCount())
+        return;
+    m_tokens = tokenizeHtml(m_buffer->text());
+    m_tokensAt = m_buffer->changeCount();
 }
 
 int LanguageExpert::tokenAt(int position, int *start, int *length)
@@ -614,6 +614,84 @@ QVector<CompletionCandidate> LanguageExpert::completionCandidates(int position, 
         const CatalogueAttribute *a = element->findAttribute(n);
         return a ? a->description : QString();
     });
+}
+
+bool LanguageExpert::propertyGroup(int start, int length, PropertyGroup &group)
+{
+    Q_UNUSED(length);
+    if (!isHtmlFamily() || !m_buffer || start < 0 || start >= m_buffer->length())
+        return false;
+    ensureTokens();
+    int i = tokenIndexAt(m_tokens, start);
+    // Back to the tag opening when the position lies inside a tag.
+    while (i >= 0) {
+        const int kind = m_tokens[i].kind;
+        if (kind == TokenStartTagOpen || kind == TokenScriptTagOpen)
+            break;
+        if (kind == TokenAttributeName || kind == TokenTagSeparator || kind == TokenAttributeValue
+            || kind == TokenTagJunk || ((kind == TokenTagClose || kind == TokenEmptyTagClose)
+                                        && m_tokens[i].start <= start)) {
+            if (kind == TokenTagClose || kind == TokenEmptyTagClose) {
+                if (i > 0 && m_tokens[i].start == start) {
+                    --i;
+                    continue;
+                }
+            }
+            --i;
+            continue;
+        }
+        return false;
+    }
+    if (i < 0)
+        return false;
+    const HtmlToken &open = m_tokens[i];
+    group = PropertyGroup();
+    group.element = m_buffer->textRange(open.start + 1, open.length - 1).toUpper();
+    group.start = open.start;
+    QString pending;
+    int end = open.start + open.length;
+    for (int k = i + 1; k < m_tokens.size(); ++k) {
+        const HtmlToken &t = m_tokens[k];
+        end = t.start + t.length;
+        if (t.kind == TokenAttributeName) {
+            if (!pending.isEmpty())
+                group.attributes.append({pending, QString()});
+            pending = m_buffer->textRange(t.start, t.length);
+        } else if (t.kind == TokenAttributeValue) {
+            QString v = m_buffer->textRange(t.start, t.length);
+            if (v.size() >= 2 && (v.startsWith(QLatin1Char('"')) || v.startsWith(QLatin1Char('\'')))
+                && v.endsWith(v[0]))
+                v = v.mid(1, v.size() - 2);
+            group.attributes.append({pending, v});
+            pending.clear();
+        } else if (t.kind == TokenTagClose || t.kind == TokenEmptyTagClose) {
+            break;
+        } else if (t.kind != TokenTagSeparator && t.kind != TokenTagJunk) {
+            end = t.start;
+            break;
+        }
+    }
+    if (!pending.isEmpty())
+        group.attributes.append({pending, QString()});
+    group.length = end - group.start;
+    return true;
+}
+
+// ---- SyntaxColorRequest ----
+
+SyntaxColorRequest::SyntaxColorRequest(LanguageExpert *expert, QsciScintilla *view)
+    : m_expert(expert), m_view(view)
+{
+    if (m_expert)
+        connect(m_expert, &LanguageExpert::coloringChanged, this, &SyntaxColorRequest::refresh);
+}
+
+void SyntaxColorRequest::refresh()
+{
+    if (!m_expert || !m_view || !m_view->lexer())
+        return;
+    m_expert->applyColors(m_view->lexer());
+    m_view->recolor();
 }
 
 } // namespace vantor

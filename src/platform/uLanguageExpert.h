@@ -15,8 +15,8 @@
 #include <map>
 #include <memory>
 
-class QsciLexer;
-class QsciScintilla;
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
 
 namespace vantor {
 
@@ -143,6 +143,15 @@ private:
     QVector<CompletionCandidate> m_candidates;
 };
 
+// The tag at a text range, as the property sheet shows it.
+struct PropertyGroup
+{
+    QString element;
+    int start = 0;
+    int length = 0;
+    QVector<QPair<QString, QString>> attributes;
+};
+
 class LanguageExpert : public QObject
 {
     Q_OBJECT
@@ -180,6 +189,9 @@ public:
     // service); start receives where the typed prefix begins.
     QVector<CompletionCandidate> completionCandidates(int position, int *start) const;
 
+    // The start tag that holds the range's start (HTML family).
+    bool propertyGroup(int start, int length, PropertyGroup &group);
+
 signals:
     void coloringChanged();
 
@@ -194,8 +206,23 @@ private:
     SyntaxColorOptions m_colors;
     CodeCompletion m_completion{this};
     QVector<HtmlToken> m_tokens;
-    bool m_tokensValid = false;
-    QMetaObject::Connection m_bufferConnection;
+    quint64 m_tokensAt = ~quint64(0); // the buffer's change count the tokens belong to
+};
+
+// Keeps one view coloured by an expert: applies the colour classes to the
+// view's lexer whenever they change, and lexes again on a refresh.
+class SyntaxColorRequest : public QObject
+{
+    Q_OBJECT
+public:
+    SyntaxColorRequest(LanguageExpert *expert, QsciScintilla *view);
+    void refresh();
+    QsciScintilla *view() const { return m_view; }
+    LanguageExpert *expert() const { return m_expert; }
+
+private:
+    QPointer<LanguageExpert> m_expert;
+    QPointer<QsciScintilla> m_view;
 };
 
 } // namespace vantor

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -21,6 +22,29 @@ CharClass classOf(QChar c)
     if (c.isSpace())
         return CharClass::Blank;
     return CharClass::Other;
+}
+
+// UTF-16 units of a UTF-8 text: one per lead byte, two for four-byte forms.
+int utf16Length(const char *p, qsizetype n)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        if ((b & 0xC0) != 0x80)
+            count += b >= 0xF0 ? 2 : 1;
+    }
+    return count;
+}
+
+// Line breaks in a text: LF, CR LF and a lone CR each count once.
+int lineBreaks(const char *p, qsizetype n)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == '\n' || (p[i] == '\r' && (i + 1 >= n || p[i + 1] != '\n')))
+            ++count;
+    }
+    return count;
 }
 
 bool hasHighBytes(const char *p, qsizetype n)
@@ -54,12 +78,15 @@ TextBuffer::TextBuffer(QObject *parent) : QObject(parent)
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     send(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    // Only the "before" notifications: the "after" ones make QScintilla
+    // count characters from the start of the text on every change, which
+    // costs milliseconds per edit in a large document.
     send(QsciScintillaBase::SCI_SETMODEVENTMASK,
-         QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT
-             | QsciScintillaBase::SC_MOD_BEFOREDELETE);
+         QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
     connect(m_holder, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *text, int length, int linesAdded, int, int,
-                   int, int, int) { onModified(position, type, text, length, linesAdded); });
+            [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
+                onModified(position, type, text, length);
+            });
 }
 
 TextBuffer::~TextBuffer()
@@ -81,11 +108,13 @@ long TextBuffer::send(unsigned int msg, unsigned long w, long l) const
 
 int TextBuffer::byteLength() const
 {
+    settle();
     return int(send(QsciScintillaBase::SCI_GETLENGTH));
 }
 
 int TextBuffer::bytePosition(int charPos) const
 {
+    settle();
     if (charPos <= 0)
         return 0;
     if (m_ascii)
@@ -105,6 +134,7 @@ int TextBuffer::bytePosition(int charPos) const
 
 int TextBuffer::charPosition(int bytePos) const
 {
+    settle();
     if (bytePos <= 0)
         return 0;
     if (m_ascii)
@@ -176,9 +206,11 @@ bool TextBuffer::replace(int start, int count, const QString &text, int undoFlag
         send(QsciScintillaBase::SCI_SETTARGETEND, to);
         m_holder->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(bytes.size()),
                                 bytes.constData());
+        settle(); // the insertion joins the group
     }
     if (group)
         m_undo->endGroup();
+    flushChanges();
     return true;
 }
 
@@ -201,6 +233,7 @@ void TextBuffer::applyStep(bool insert, int position, const QString &text)
         const int to = bytePosition(position + int(text.size()));
         send(QsciScintillaBase::SCI_DELETERANGE, from, to - from);
     }
+    flushChanges();
 }
 
 void TextBuffer::notifyUndoRedo()
@@ -218,6 +251,7 @@ void TextBuffer::resetText(const QString &text)
                             bytes.constData());
     if (m_undo)
         m_undo->clear();
+    flushChanges();
 }
 
 int TextBuffer::lineCount() const
@@ -227,6 +261,7 @@ int TextBuffer::lineCount() const
 
 int TextBuffer::lineFromPosition(int position) const
 {
+    settle();
     if (m_ascii)
         return int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, qMax(0, position)));
     return int(send(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, qBound(0, position, length()),
@@ -341,6 +376,7 @@ FileResult TextBuffer::load(const QString &path)
         fire(18);
         result.ok = true;
     } catch (const std::bad_alloc &) {
+        result.outOfMemory = true;
         result.error = QStringLiteral("Out of memory");
     }
     return result;
@@ -370,6 +406,7 @@ FileResult TextBuffer::save(const QString &path)
         }
         result.ok = true;
     } catch (const std::bad_alloc &) {
+        result.outOfMemory = true;
         result.error = QStringLiteral("Out of memory");
     }
     return result;
@@ -410,48 +447,99 @@ void TextBuffer::fire(int place, int a1, int a2, int a3, int a4)
     }
 }
 
-void TextBuffer::onModified(int position, int type, const char *text, int length, int linesAdded)
+void TextBuffer::onModified(int position, int type, const char *text, int length)
 {
-    if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
-        m_pendingDeleteChar = charPosition(position);
-        if (m_recording && m_undo) {
-            const auto *p = reinterpret_cast<const char *>(
-                send(QsciScintillaBase::SCI_GETRANGEPOINTER, position, length));
-            m_pendingDeleteText = p ? QString::fromUtf8(p, length) : QString();
-            m_pendingDeleteChars = int(m_pendingDeleteText.size());
-        } else {
-            m_pendingDeleteText.clear();
-            m_pendingDeleteChars = m_ascii ? length : charPosition(position + length) - m_pendingDeleteChar;
-        }
+    Q_UNUSED(text);
+    const bool insert = type & QsciScintillaBase::SC_MOD_BEFOREINSERT;
+    if (!insert && !(type & QsciScintillaBase::SC_MOD_BEFOREDELETE))
         return;
+    settle();
+    ++m_changeCount;
+    // Positions are measured now, before the change, where they still hold;
+    // the notifications follow after the change.
+    if (insert) {
+        OpenInsert open;
+        open.record = m_recording && m_undo;
+        open.bytePosition = position;
+        open.byteLength = length;
+        open.position = charPosition(position);
+        open.line = int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+        open.active = true;
+        m_open = open;
+    } else {
+        Change change;
+        change.insert = false;
+        change.position = charPosition(position);
+        change.line = int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+        const auto *p = reinterpret_cast<const char *>(
+            send(QsciScintillaBase::SCI_GETRANGEPOINTER, position, length));
+        change.count = p ? utf16Length(p, length) : 0;
+        change.linesDelta = p ? -lineBreaks(p, length) : 0;
+        if (m_recording && m_undo && p)
+            m_undo->record({false, change.position, QString::fromUtf8(p, length)});
+        m_pending.append(change);
     }
-    if (type & QsciScintillaBase::SC_MOD_INSERTTEXT) {
-        if (m_ascii && text && hasHighBytes(text, length))
+    scheduleFlush();
+}
+
+void TextBuffer::settle() const
+{
+    if (!m_open.active)
+        return;
+    m_open.active = false;
+    // Nothing else has changed since the insertion: its text is in place.
+    const auto *p = reinterpret_cast<const char *>(
+        send(QsciScintillaBase::SCI_GETRANGEPOINTER, m_open.bytePosition, m_open.byteLength));
+    Change change;
+    change.insert = true;
+    change.position = m_open.position;
+    change.line = m_open.line;
+    if (p) {
+        if (m_ascii && hasHighBytes(p, m_open.byteLength))
             m_ascii = false;
-        const int charPos = charPosition(position);
-        const QString inserted = text ? QString::fromUtf8(text, length) : QString();
-        const int count = int(inserted.size());
-        if (m_recording && m_undo)
-            m_undo->record({true, charPos, inserted});
-        const int line = int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
-        fire(16, charPos, count);
-        fire(15, line, line + qMax(0, linesAdded), linesAdded);
-        fire(17, charPos, 0, count, linesAdded);
-        emit textChanged(charPos, 0, count);
+        change.count = utf16Length(p, m_open.byteLength);
+        change.linesDelta = lineBreaks(p, m_open.byteLength);
+        if (m_open.record && m_undo)
+            m_undo->record({true, change.position, QString::fromUtf8(p, m_open.byteLength)});
+    }
+    m_pending.append(change);
+}
+
+void TextBuffer::scheduleFlush()
+{
+    // A change typed in a view is flushed by the view when its edit ends;
+    // the event loop catches any other way in.
+    if (m_flushScheduled)
         return;
+    m_flushScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_flushScheduled = false;
+        flushChanges();
+    });
+}
+
+void TextBuffer::flushChanges()
+{
+    if (m_flushing)
+        return;
+    m_flushing = true;
+    // Handlers may edit the buffer again; their changes join the queue.
+    settle();
+    for (; !m_pending.isEmpty(); settle()) {
+        const Change c = m_pending.takeFirst();
+        if (c.insert) {
+            fire(16, c.position, c.count);
+            fire(15, c.line, c.line + qMax(0, c.linesDelta), c.linesDelta);
+            fire(17, c.position, 0, c.count, c.linesDelta);
+            emit textChanged(c.position, 0, c.count, c.linesDelta);
+        } else {
+            fire(19, c.position, c.count, c.linesDelta);
+            fire(15, c.line, c.line, c.linesDelta);
+            fire(17, c.position, c.count, 0, c.linesDelta);
+            emit textChanged(c.position, c.count, 0, c.linesDelta);
+        }
     }
-    if (type & QsciScintillaBase::SC_MOD_DELETETEXT) {
-        const int charPos = m_pendingDeleteChar;
-        const int count = m_pendingDeleteChars;
-        if (m_recording && m_undo)
-            m_undo->record({false, charPos, m_pendingDeleteText});
-        m_pendingDeleteText.clear();
-        const int line = int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
-        fire(19, charPos, count, linesAdded);
-        fire(15, line, line, linesAdded);
-        fire(17, charPos, count, 0, linesAdded);
-        emit textChanged(charPos, count, 0);
-    }
+    m_flushing = false;
 }
 
 } // namespace vantor

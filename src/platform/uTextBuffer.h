@@ -27,6 +27,9 @@ namespace vantor {
 //   15 (first line, last line, lines delta),
 //   17 (position, removed count, inserted count, lines delta),
 // and place 18 (no arguments) after an undo or redo step and after a load.
+// The notifications of a change made through this class arrive before its
+// call returns; those of a change typed in a view arrive when the view's
+// edit is complete (at the latest from the event loop).
 class TextBufferEvents
 {
 public:
@@ -38,6 +41,7 @@ public:
 struct FileResult
 {
     bool ok = false;
+    bool outOfMemory = false;
     QString error;
 };
 
@@ -105,12 +109,18 @@ public:
     void applyStep(bool insert, int position, const QString &text);
     void notifyUndoRedo();
 
+    // Sends the notifications of the changes made since the last call.
+    void flushChanges();
+    // Counts every change as it happens (before its notifications).
+    quint64 changeCount() const { return m_changeCount; }
+
 signals:
     // After every change of the text (any view or call).
-    void textChanged(int position, int removed, int added);
+    void textChanged(int position, int removed, int added, int linesDelta);
 
 private:
-    void onModified(int position, int type, const char *text, int length, int linesAdded);
+    void onModified(int position, int type, const char *text, int length);
+    void scheduleFlush();
     long send(unsigned int msg, unsigned long w = 0, long l = 0) const;
     void fire(int place, int a1 = 0, int a2 = 0, int a3 = 0, int a4 = 0);
 
@@ -119,11 +129,33 @@ private:
     std::map<quint32, TextBufferEvents *> m_sinks;
     quint32 m_nextCookie = 1;
     TextEncoding m_encoding = TextEncoding::Utf8;
-    bool m_ascii = true;
+    mutable bool m_ascii = true;
     bool m_recording = true;
-    int m_pendingDeleteChar = 0;
-    int m_pendingDeleteChars = 0;
-    QString m_pendingDeleteText;
+    struct Change
+    {
+        bool insert = true;
+        int position = 0; // characters
+        int count = 0;    // characters
+        int line = 0;
+        int linesDelta = 0;
+    };
+    // An insertion whose text is read once it is in place: QScintilla
+    // passes no text with the notification that comes before it.
+    struct OpenInsert
+    {
+        bool active = false;
+        bool record = false;
+        int bytePosition = 0;
+        int byteLength = 0;
+        int position = 0;
+        int line = 0;
+    };
+    void settle() const;
+    mutable OpenInsert m_open;
+    mutable QVector<Change> m_pending;
+    bool m_flushing = false;
+    bool m_flushScheduled = false;
+    quint64 m_changeCount = 0;
 };
 
 } // namespace vantor

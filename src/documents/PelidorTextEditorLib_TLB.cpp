@@ -1,0 +1,417 @@
+#include "PelidorTextEditorLib_TLB.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QScrollBar>
+
+#include <Qsci/qscilexer.h>
+
+namespace {
+
+using Base = QsciScintillaBase;
+
+QColor fromColorRef(int c)
+{
+    const auto v = quint32(c);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+int buttonCode(Qt::MouseButtons b)
+{
+    int code = 0;
+    if (b & Qt::LeftButton)
+        code |= 1;
+    if (b & Qt::RightButton)
+        code |= 2;
+    if (b & Qt::MiddleButton)
+        code |= 4;
+    return code;
+}
+
+int shiftCode(Qt::KeyboardModifiers m)
+{
+    int code = 0;
+    if (m & Qt::ShiftModifier)
+        code |= 1;
+    if (m & Qt::ControlModifier)
+        code |= 2;
+    if (m & Qt::AltModifier)
+        code |= 4;
+    return code;
+}
+
+} // namespace
+
+// ---- TTextEditorSelection ----
+
+void TTextEditorSelection::repeat(unsigned int message, unsigned int extendMessage, int count, bool select)
+{
+    for (int i = 0; i < count; ++i)
+        m_editor->SendScintilla(select ? extendMessage : message);
+}
+
+void TTextEditorSelection::MoveLeft(int Count, bool Select, bool)
+{
+    repeat(Base::SCI_CHARLEFT, Base::SCI_CHARLEFTEXTEND, Count, Select);
+}
+
+void TTextEditorSelection::MoveRight(int Count, bool Select, bool)
+{
+    repeat(Base::SCI_CHARRIGHT, Base::SCI_CHARRIGHTEXTEND, Count, Select);
+}
+
+void TTextEditorSelection::MoveUp(int Count, bool Select, bool)
+{
+    repeat(Base::SCI_LINEUP, Base::SCI_LINEUPEXTEND, Count, Select);
+}
+
+void TTextEditorSelection::MoveDown(int Count, bool Select, bool)
+{
+    repeat(Base::SCI_LINEDOWN, Base::SCI_LINEDOWNEXTEND, Count, Select);
+}
+
+void TTextEditorSelection::PageUp(int Count, bool Select, bool)
+{
+    repeat(Base::SCI_PAGEUP, Base::SCI_PAGEUPEXTEND, Count, Select);
+}
+
+void TTextEditorSelection::PageDown(int Count, bool Select, bool)
+{
+    repeat(Base::SCI_PAGEDOWN, Base::SCI_PAGEDOWNEXTEND, Count, Select);
+}
+
+void TTextEditorSelection::WordLeft(int Count, bool Select, bool)
+{
+    repeat(Base::SCI_WORDLEFT, Base::SCI_WORDLEFTEXTEND, Count, Select);
+}
+
+void TTextEditorSelection::WordRight(int Count, bool Select, bool)
+{
+    repeat(Base::SCI_WORDRIGHT, Base::SCI_WORDRIGHTEXTEND, Count, Select);
+}
+
+void TTextEditorSelection::LineStart(bool Select, bool)
+{
+    repeat(Base::SCI_HOME, Base::SCI_HOMEEXTEND, 1, Select);
+}
+
+void TTextEditorSelection::LineEnd(bool Select, bool)
+{
+    repeat(Base::SCI_LINEEND, Base::SCI_LINEENDEXTEND, 1, Select);
+}
+
+void TTextEditorSelection::DocStart(bool Select, bool)
+{
+    repeat(Base::SCI_DOCUMENTSTART, Base::SCI_DOCUMENTSTARTEXTEND, 1, Select);
+}
+
+void TTextEditorSelection::DocEnd(bool Select, bool)
+{
+    repeat(Base::SCI_DOCUMENTEND, Base::SCI_DOCUMENTENDEXTEND, 1, Select);
+}
+
+void TTextEditorSelection::SelectAll(bool)
+{
+    m_editor->SendScintilla(Base::SCI_SELECTALL);
+}
+
+void TTextEditorSelection::SetSelection(int Start, int End, bool)
+{
+    m_editor->SendScintilla(Base::SCI_SETSEL, m_editor->bytePosition(Start),
+                            long(m_editor->bytePosition(End)));
+}
+
+void TTextEditorSelection::ShowSelection()
+{
+    m_editor->SendScintilla(Base::SCI_SCROLLCARET);
+}
+
+int TTextEditorSelection::GetStart() const
+{
+    return m_editor->charPosition(int(m_editor->SendScintilla(Base::SCI_GETSELECTIONSTART)));
+}
+
+int TTextEditorSelection::GetLength() const
+{
+    const int end = m_editor->charPosition(int(m_editor->SendScintilla(Base::SCI_GETSELECTIONEND)));
+    return end - GetStart();
+}
+
+int TTextEditorSelection::GetCaret() const
+{
+    return m_editor->charPosition(int(m_editor->SendScintilla(Base::SCI_GETCURRENTPOS)));
+}
+
+// ---- TGenericTextEditor ----
+
+TGenericTextEditor::TGenericTextEditor(QWidget *parent) : TPeldOleControl(parent)
+{
+    setUtf8(true);
+    // Undo and redo belong to the buffer's journal: the keys reach our own
+    // handler (or the window's commands) instead of Scintilla's.
+    const int ctrl = Base::SCMOD_CTRL << 16, shift = Base::SCMOD_SHIFT << 16, alt = Base::SCMOD_ALT << 16;
+    for (int key : {int('Z') | ctrl, int('Y') | ctrl, int('Z') | ctrl | shift,
+                    int(Base::SCK_BACK) | alt, int(Base::SCK_BACK) | alt | shift})
+        SendScintilla(Base::SCI_CLEARCMDKEY, key);
+    setMarginWidth(1, 0);
+    quietModifications();
+
+    connect(this, &QsciScintilla::selectionChanged, this, &TGenericTextEditor::reportSelection);
+    connect(this, &QsciScintilla::cursorPositionChanged, this, &TGenericTextEditor::reportSelection);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TGenericTextEditor::reportScroll);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TGenericTextEditor::reportScroll);
+}
+
+TGenericTextEditor::~TGenericTextEditor() = default;
+
+void TGenericTextEditor::quietModifications()
+{
+    // The buffer reports changes; the view's own change notifications only
+    // cost time (QScintilla counts characters from the start for each).
+    SendScintilla(Base::SCI_SETMODEVENTMASK, 0);
+}
+
+void TGenericTextEditor::SetDocument(vantor::TextBuffer *Buffer)
+{
+    if (m_bufferConnection)
+        disconnect(m_bufferConnection);
+    m_buffer = Buffer;
+    setDocument(Buffer ? Buffer->document() : QsciDocument());
+    setUtf8(true);
+    quietModifications();
+    if (Buffer) {
+        m_bufferConnection = connect(Buffer, &vantor::TextBuffer::textChanged, this,
+                                     [this](int, int, int, int linesDelta) {
+                                         if (linesDelta != 0)
+                                             emit OnDocumentSizeChange();
+                                     });
+    }
+}
+
+void TGenericTextEditor::SetColoring(vantor::LanguageExpert *Expert)
+{
+    QsciLexer *old = lexer();
+    m_expert = Expert;
+    setLexer(Expert ? Expert->createLexer(this) : nullptr);
+    if (old && old->parent() == this)
+        delete old;
+}
+
+int TGenericTextEditor::bytePosition(int charPos) const
+{
+    return m_buffer ? m_buffer->bytePosition(charPos) : qMax(0, charPos);
+}
+
+int TGenericTextEditor::charPosition(int bytePos) const
+{
+    return m_buffer ? m_buffer->charPosition(bytePos) : qMax(0, bytePos);
+}
+
+void TGenericTextEditor::GetScrollPosition(int &H, int &V) const
+{
+    H = int(SendScintilla(Base::SCI_GETXOFFSET));
+    V = int(SendScintilla(Base::SCI_GETFIRSTVISIBLELINE));
+}
+
+void TGenericTextEditor::SetScrollPosition(int H, int V)
+{
+    SendScintilla(Base::SCI_SETXOFFSET, qMax(0, H));
+    SendScintilla(Base::SCI_SETFIRSTVISIBLELINE, qMax(0, V));
+}
+
+void TGenericTextEditor::GetScrollRange(int &H, int &V) const
+{
+    H = int(SendScintilla(Base::SCI_GETSCROLLWIDTH));
+    V = int(SendScintilla(Base::SCI_GETLINECOUNT));
+}
+
+void TGenericTextEditor::GetPageSize(int &H, int &V) const
+{
+    H = viewport()->width();
+    V = int(SendScintilla(Base::SCI_LINESONSCREEN));
+}
+
+void TGenericTextEditor::GetLineSize(int &H, int &V) const
+{
+    H = qMax(1, fontMetrics().averageCharWidth());
+    V = 1;
+}
+
+void TGenericTextEditor::SetDispatchProperty(int DispId, const QVariant &Value)
+{
+    m_props.insert(DispId, Value);
+    const int v = Value.toInt();
+    switch (DispId) {
+    case dispBackColor: setPaper(fromColorRef(v)); break;
+    case dispForeColor: setColor(fromColorRef(v)); break;
+    case dispEnabled: setEnabled(v != 0); break;
+    case dispRedraw: setUpdatesEnabled(v != 0); break;
+    case dispScrollbarHorizontal: SendScintilla(Base::SCI_SETHSCROLLBAR, v != 0); break;
+    case dispScrollbarVertical: SendScintilla(Base::SCI_SETVSCROLLBAR, v != 0); break;
+    case dispAutoIndent: setAutoIndent(v != 0); break;
+    case dispOverType:
+        setOverwriteMode(v != 0);
+        emit OnOverTypeChange(v != 0);
+        break;
+    case dispRightMarginVisible:
+    case dispShowRightMargin: setEdgeMode(v ? EdgeLine : EdgeNone); break;
+    case dispReadOnly: setReadOnly(v != 0); break;
+    case dispDragDropEdit: setAcceptDrops(v != 0); break;
+    case dispWordWrap: setWrapMode(v ? WrapWord : WrapNone); break;
+    case dispHideSelection: SendScintilla(Base::SCI_HIDESELECTION, v != 0); break;
+    case dispTabSize: setTabWidth(qMax(1, v)); break;
+    case dispSelectionTextColor: setSelectionForegroundColor(fromColorRef(v)); break;
+    case dispSelectionBackColor: setSelectionBackgroundColor(fromColorRef(v)); break;
+    case dispViewWhitespace: setWhitespaceVisibility(v ? WsVisible : WsInvisible); break;
+    case dispRightMargin: setEdgeColumn(qMax(0, v)); break;
+    case dispShowLineNumber:
+        setMarginLineNumbers(0, v != 0);
+        setMarginWidth(0, v ? QStringLiteral("000000") : QString());
+        if (!v)
+            setMarginWidth(0, 0);
+        break;
+    case dispGutterWidth: setMarginWidth(1, qMax(0, v)); break;
+    case dispTabAsSpaces: setIndentationsUseTabs(v == 0); break;
+    default: break; // kept for the getter only
+    }
+}
+
+QVariant TGenericTextEditor::GetDispatchProperty(int DispId) const
+{
+    switch (DispId) {
+    case dispReadOnly: return int(isReadOnly());
+    case dispWordWrap: return int(wrapMode() != WrapNone);
+    case dispOverType: return int(overwriteMode());
+    case dispTabSize: return tabWidth();
+    case dispGutterWidth: return marginWidth(1);
+    case dispShowLineNumber: return int(marginLineNumbers(0));
+    case dispAutoIndent: return int(autoIndent());
+    case dispTabAsSpaces: return int(!indentationsUseTabs());
+    case dispRightMargin: return edgeColumn();
+    default: return m_props.value(DispId, 0);
+    }
+}
+
+void TGenericTextEditor::undo()
+{
+    if (m_buffer && m_buffer->undoManager())
+        m_buffer->undoManager()->undo();
+}
+
+void TGenericTextEditor::redo()
+{
+    if (m_buffer && m_buffer->undoManager())
+        m_buffer->undoManager()->redo();
+}
+
+void TGenericTextEditor::cut()
+{
+    editGroup(vantor::UndoCut, false, [this] { QsciScintilla::cut(); });
+}
+
+void TGenericTextEditor::paste()
+{
+    editGroup(vantor::UndoPaste, false, [this] { QsciScintilla::paste(); });
+}
+
+void TGenericTextEditor::editGroup(int description, bool mergeable, const std::function<void()> &edit)
+{
+    vantor::UndoManager *undo = m_buffer ? m_buffer->undoManager() : nullptr;
+    if (undo)
+        undo->beginGroup(vantor::undoDescriptionText(description), mergeable);
+    edit();
+    // The edit's changes are recorded (and reported) inside its group.
+    if (m_buffer)
+        m_buffer->flushChanges();
+    if (undo)
+        undo->endGroup();
+}
+
+void TGenericTextEditor::keyPressEvent(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = e->key();
+    if (mods == Qt::ControlModifier && key == Qt::Key_Z) {
+        undo();
+        e->accept();
+        return;
+    }
+    if ((mods == Qt::ControlModifier && key == Qt::Key_Y)
+        || (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_Z)) {
+        redo();
+        e->accept();
+        return;
+    }
+    int description = vantor::UndoTyping;
+    bool mergeable = false;
+    if ((mods == Qt::ControlModifier && key == Qt::Key_V) || (mods == Qt::ShiftModifier && key == Qt::Key_Insert)) {
+        description = vantor::UndoPaste;
+    } else if ((mods == Qt::ControlModifier && key == Qt::Key_X) || (mods == Qt::ShiftModifier && key == Qt::Key_Delete)) {
+        description = vantor::UndoCut;
+    } else if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+        description = vantor::UndoDelete;
+        mergeable = mods == Qt::NoModifier;
+    } else {
+        mergeable = !e->text().isEmpty() && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    }
+    editGroup(description, mergeable, [this, e] { TPeldOleControl::keyPressEvent(e); });
+    if (key == Qt::Key_Insert && mods == Qt::NoModifier)
+        emit OnOverTypeChange(overwriteMode());
+}
+
+void TGenericTextEditor::inputMethodEvent(QInputMethodEvent *e)
+{
+    editGroup(vantor::UndoTyping, true, [this, e] { TPeldOleControl::inputMethodEvent(e); });
+}
+
+void TGenericTextEditor::dropEvent(QDropEvent *e)
+{
+    editGroup(vantor::UndoDragDrop, false, [this, e] { TPeldOleControl::dropEvent(e); });
+}
+
+void TGenericTextEditor::mousePressEvent(QMouseEvent *e)
+{
+    const QPoint p = e->position().toPoint();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_lastDoubleClick && now - m_lastDoubleClick <= QApplication::doubleClickInterval()) {
+        m_lastDoubleClick = 0;
+        emit OnMouseTriClk(buttonCode(e->button()), shiftCode(e->modifiers()), p.x(), p.y());
+    }
+    emit On_IGenericTextEditorEvents_MouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), p.x(), p.y());
+    TPeldOleControl::mousePressEvent(e);
+}
+
+void TGenericTextEditor::mouseReleaseEvent(QMouseEvent *e)
+{
+    const QPoint p = e->position().toPoint();
+    emit On_IGenericTextEditorEvents_MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), p.x(), p.y());
+    // A middle-button paste edits on release.
+    editGroup(vantor::UndoPaste, false, [this, e] { TPeldOleControl::mouseReleaseEvent(e); });
+}
+
+void TGenericTextEditor::mouseMoveEvent(QMouseEvent *e)
+{
+    const QPoint p = e->position().toPoint();
+    emit On_IGenericTextEditorEvents_MouseMove(buttonCode(e->buttons()), shiftCode(e->modifiers()), p.x(), p.y());
+    TPeldOleControl::mouseMoveEvent(e);
+}
+
+void TGenericTextEditor::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    const QPoint p = e->position().toPoint();
+    m_lastDoubleClick = QDateTime::currentMSecsSinceEpoch();
+    emit OnMouseDblClk(buttonCode(e->button()), shiftCode(e->modifiers()), p.x(), p.y());
+    TPeldOleControl::mouseDoubleClickEvent(e);
+}
+
+void TGenericTextEditor::reportSelection()
+{
+    emit OnSelectionChange(m_selection.GetCaret());
+}
+
+void TGenericTextEditor::reportScroll()
+{
+    int h = 0, v = 0;
+    GetScrollPosition(h, v);
+    emit OnScrollPositionChange(h, v);
+}

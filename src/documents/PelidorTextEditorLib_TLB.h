@@ -1,0 +1,162 @@
+#pragma once
+// The editor control: shows and edits one text buffer (its Document
+// property), coloured by the language expert installed in it. Its
+// selection interface moves the caret and the selection in character
+// positions; its events follow the control's nine events.
+#include "uPeldOleCtrls.h"
+
+#include "uLanguageExpert.h"
+#include "uTextBuffer.h"
+
+#include <QHash>
+#include <QPointer>
+
+class TGenericTextEditor;
+
+// Dispatch ids of the editor's properties.
+enum TGenericTextEditorDispId {
+    dispAppearance = -520,
+    dispBackColor = -501,
+    dispBorderStyle = -504,
+    dispForeColor = -513,
+    dispFont = -512,
+    dispEnabled = -514,
+    dispDocument = 1,
+    dispRedraw = 2,
+    dispScrollbarHorizontal = 3,
+    dispScrollbarVertical = 4,
+    dispShowHidden = 5,
+    dispAutoIndent = 6,
+    dispOverType = 7,
+    dispRightMarginVisible = 8,
+    dispReadOnly = 9,
+    dispDragDropEdit = 10,
+    dispWordWrap = 11,
+    dispHideSelection = 12,
+    dispTabSize = 18,
+    dispSelectionTextColor = 19,
+    dispSelectionBackColor = 20,
+    dispViewWhitespace = 21,
+    dispRightMargin = 22,
+    dispShowRightMargin = 23,
+    dispShowLineNumber = 24,
+    dispWhitespaceCharacter = 25,
+    dispLineCharacterSize = 29,
+    dispInactiveSelectionTextColor = 35,
+    dispInactiveSelectionBackColor = 36,
+    dispGutterWidth = 37,
+    dispGutterGapWidth = 38,
+    dispGutterPattern = 39,
+    dispDimWhitespace = 44,
+    dispDirectionLTR = 45,
+    dispMultilangual = 46,
+    dispTabAsSpaces = 50,
+};
+
+// The editor's selection interface. Positions are characters; with Select
+// a move extends the selection from its anchor instead of collapsing it.
+class TTextEditorSelection
+{
+public:
+    explicit TTextEditorSelection(TGenericTextEditor *editor) : m_editor(editor) {}
+
+    void MoveLeft(int Count, bool Select, bool Flag);
+    void MoveRight(int Count, bool Select, bool Flag);
+    void MoveUp(int Count, bool Select, bool Flag);
+    void MoveDown(int Count, bool Select, bool Flag);
+    void PageUp(int Count, bool Select, bool Flag);
+    void PageDown(int Count, bool Select, bool Flag);
+    void WordLeft(int Count, bool Select, bool Flag);
+    void WordRight(int Count, bool Select, bool Flag);
+    void LineStart(bool Select, bool Flag);
+    void LineEnd(bool Select, bool Flag);
+    void DocStart(bool Select, bool Flag);
+    void DocEnd(bool Select, bool Flag);
+    void SelectAll(bool Flag);
+    void SetSelection(int Start, int End, bool Flag);
+    // Scrolls the selection into view.
+    void ShowSelection();
+    int GetStart() const;
+    int GetLength() const;
+    // Where the caret is (the moving end of the selection).
+    int GetCaret() const;
+
+private:
+    void repeat(unsigned int message, unsigned int extendMessage, int count, bool select);
+    TGenericTextEditor *m_editor;
+};
+
+class TGenericTextEditor : public TPeldOleControl
+{
+    Q_OBJECT
+public:
+    explicit TGenericTextEditor(QWidget *parent = nullptr);
+    ~TGenericTextEditor() override;
+
+    // The Document property: the buffer shown; nullptr shows an empty text.
+    void SetDocument(vantor::TextBuffer *Buffer);
+    vantor::TextBuffer *GetDocument() const { return m_buffer; }
+
+    // Installs the colouring of a language expert; nullptr installs none.
+    void SetColoring(vantor::LanguageExpert *Expert);
+    vantor::LanguageExpert *GetColoring() const { return m_expert; }
+
+    // The formatter's colour request (kept, not owned).
+    void SetColorRequest(vantor::SyntaxColorRequest *Request) { m_request = Request; }
+    vantor::SyntaxColorRequest *GetColorRequest() const { return m_request; }
+
+    TTextEditorSelection *GetSelectionInterface() { return &m_selection; }
+
+    void GetScrollPosition(int &H, int &V) const;
+    void SetScrollPosition(int H, int V);
+    void GetScrollRange(int &H, int &V) const;
+    void GetPageSize(int &H, int &V) const;
+    void GetLineSize(int &H, int &V) const;
+
+    void SetDispatchProperty(int DispId, const QVariant &Value) override;
+    QVariant GetDispatchProperty(int DispId) const override;
+
+    // Undo and redo through the buffer's journal.
+    void undo() override;
+    void redo() override;
+    void cut() override;
+    void paste() override;
+
+    int bytePosition(int charPosition) const;
+    int charPosition(int bytePosition) const;
+
+signals:
+    void On_IGenericTextEditorEvents_MouseMove(int Button, int Shift, int X, int Y);
+    void On_IGenericTextEditorEvents_MouseDown(int Button, int Shift, int X, int Y);
+    void On_IGenericTextEditorEvents_MouseUp(int Button, int Shift, int X, int Y);
+    void OnMouseDblClk(int Button, int Shift, int X, int Y);
+    void OnMouseTriClk(int Button, int Shift, int X, int Y);
+    void OnDocumentSizeChange();
+    void OnScrollPositionChange(int H, int V);
+    void OnSelectionChange(int Position);
+    void OnOverTypeChange(bool OverType);
+
+protected:
+    bool IsInPlaceActive() const override { return m_buffer != nullptr; }
+    void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+
+private:
+    void editGroup(int description, bool mergeable, const std::function<void()> &edit);
+    void reportSelection();
+    void reportScroll();
+    void quietModifications();
+
+    QPointer<vantor::TextBuffer> m_buffer;
+    QPointer<vantor::LanguageExpert> m_expert;
+    QPointer<vantor::SyntaxColorRequest> m_request;
+    TTextEditorSelection m_selection{this};
+    QHash<int, QVariant> m_props;
+    QMetaObject::Connection m_bufferConnection;
+    qint64 m_lastDoubleClick = 0;
+};

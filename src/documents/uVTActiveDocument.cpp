@@ -1,0 +1,292 @@
+#include "uVTActiveDocument.h"
+
+#include "PelidorTextEditorLib_TLB.h"
+#include "uDocumentHost.h"
+#include "uMDI.h"
+#include "uVTDocument.h"
+
+TVTActiveDocument::~TVTActiveDocument()
+{
+    // The bound document may already be gone: drop the request directly.
+    delete ColorRequest;
+}
+
+void TVTActiveDocument::AttachDocument(TVTDocument *Doc, bool RestoreSel)
+{
+    if (!Doc) {
+        DetachDocument();
+        return;
+    }
+    DropColorRequest();
+    if (!Formatter)
+        Formatter = Editor;
+    Document = Doc;
+    if (MDI) {
+        if (IDocumentWindow *window = MDI->GetActiveWindow())
+            window->AttachActiveDocument(RestoreSel);
+    }
+    if (Formatter) {
+        Formatter->SetColorRequest(nullptr);
+        Document->AddColorRequest(Formatter, ColorRequest);
+    }
+}
+
+void TVTActiveDocument::DetachDocument()
+{
+    DropColorRequest();
+    Document = nullptr;
+    if (Formatter)
+        Formatter->SetColorRequest(nullptr);
+    Selection = nullptr;
+    Formatter = nullptr;
+}
+
+void TVTActiveDocument::SaveSelection()
+{
+    if (Document)
+        Document->SaveSelection();
+}
+
+void TVTActiveDocument::DropColorRequest()
+{
+    if (!ColorRequest)
+        return;
+    if (Document) {
+        Document->RemoveColorRequest(ColorRequest);
+    } else {
+        delete ColorRequest;
+        ColorRequest = nullptr;
+    }
+}
+
+void TVTActiveDocument::RefreshColoring()
+{
+    try {
+        if (ColorRequest)
+            ColorRequest->refresh();
+    } catch (...) {
+    }
+}
+
+template<typename F>
+void TVTActiveDocument::onSelection(F f)
+{
+    try {
+        if (Selection)
+            f(Selection);
+    } catch (...) {
+    }
+}
+
+void TVTActiveDocument::CursorLeft(bool Select)
+{
+    onSelection([&](TTextEditorSelection *s) { s->MoveLeft(1, Select, true); });
+}
+
+void TVTActiveDocument::CursorRight(bool Select)
+{
+    onSelection([&](TTextEditorSelection *s) { s->MoveRight(1, Select, true); });
+}
+
+void TVTActiveDocument::CursorUp(bool Select)
+{
+    onSelection([&](TTextEditorSelection *s) { s->MoveUp(1, Select, true); });
+}
+
+void TVTActiveDocument::CursorDown(bool Select)
+{
+    onSelection([&](TTextEditorSelection *s) { s->MoveDown(1, Select, true); });
+}
+
+void TVTActiveDocument::CursorPageUp(bool Select)
+{
+    onSelection([&](TTextEditorSelection *s) { s->PageUp(1, Select, true); });
+}
+
+void TVTActiveDocument::CursorPageDown(bool Select)
+{
+    onSelection([&](TTextEditorSelection *s) { s->PageDown(1, Select, true); });
+}
+
+void TVTActiveDocument::CursorWordLeft(bool Select)
+{
+    onSelection([&](TTextEditorSelection *s) { s->WordLeft(1, Select, true); });
+}
+
+void TVTActiveDocument::CursorWordRight(bool Select)
+{
+    onSelection([&](TTextEditorSelection *s) { s->WordRight(1, Select, true); });
+}
+
+void TVTActiveDocument::CursorLineStart(bool Select)
+{
+    onSelection([&](TTextEditorSelection *s) { s->LineStart(Select, true); });
+}
+
+void TVTActiveDocument::CursorLineEnd(bool Select)
+{
+    onSelection([&](TTextEditorSelection *s) { s->LineEnd(Select, true); });
+}
+
+void TVTActiveDocument::CursorDocStart(bool Select)
+{
+    onSelection([&](TTextEditorSelection *s) { s->DocStart(Select, true); });
+}
+
+void TVTActiveDocument::CursorDocEnd(bool Select)
+{
+    onSelection([&](TTextEditorSelection *s) { s->DocEnd(Select, true); });
+}
+
+void TVTActiveDocument::SelectAll()
+{
+    onSelection([&](TTextEditorSelection *s) { s->SelectAll(true); });
+}
+
+void TVTActiveDocument::SelectRange(int Start, int Length)
+{
+    onSelection([&](TTextEditorSelection *s) { s->SetSelection(Start, Start + Length, true); });
+}
+
+void TVTActiveDocument::ShowSelection()
+{
+    onSelection([&](TTextEditorSelection *s) { s->ShowSelection(); });
+}
+
+int TVTActiveDocument::GetSelStart()
+{
+    int result = 0;
+    onSelection([&](TTextEditorSelection *s) { result = s->GetStart(); });
+    return result;
+}
+
+int TVTActiveDocument::GetSelLength()
+{
+    int result = 0;
+    onSelection([&](TTextEditorSelection *s) { result = s->GetLength(); });
+    return result;
+}
+
+TVTDocument *TVTActiveDocument::textDocument() const
+{
+    if (!MDI || MDI->GetCount() < 1)
+        return nullptr;
+    return Document;
+}
+
+QString TVTActiveDocument::GetSelText()
+{
+    try {
+        if (TVTDocument *doc = textDocument())
+            return doc->GetTextRange(GetSelStart(), GetSelLength());
+    } catch (...) {
+    }
+    return {};
+}
+
+void TVTActiveDocument::SetSelText(const QString &Text)
+{
+    try {
+        if (TVTDocument *doc = textDocument())
+            doc->ReplaceText(GetSelStart(), GetSelLength(), Text);
+    } catch (...) {
+    }
+}
+
+void TVTActiveDocument::InsertText(const QString &Text, bool OverwriteSelection)
+{
+    try {
+        if (TVTDocument *doc = textDocument())
+            doc->ReplaceText(GetSelStart(), OverwriteSelection ? GetSelLength() : 0, Text);
+    } catch (...) {
+    }
+}
+
+void TVTActiveDocument::InsertContainer(const QString &StartBlock, const QString &EndBlock, bool OverwriteSelection)
+{
+    try {
+        if (!textDocument())
+            return;
+        const int S = GetSelStart();
+        const int L = GetSelLength();
+        const QString T = GetSelText();
+        const QString text = StartBlock + T + EndBlock;
+        InsertText(text, true);
+        if (!OverwriteSelection)
+            SelectRange(S + int(StartBlock.size()), L);
+        else if (L > 0)
+            SelectRange(S, int(text.size()));
+    } catch (...) {
+    }
+}
+
+void TVTActiveDocument::SelectLine(int Line)
+{
+    try {
+        if (TVTDocument *doc = textDocument())
+            SelectRange(doc->GetLineStart(Line), doc->GetLineLength(Line));
+    } catch (...) {
+    }
+}
+
+void TVTActiveDocument::SelectCurrentLine()
+{
+    try {
+        if (TVTDocument *doc = textDocument())
+            SelectLine(doc->GetLineFromPosition(GetSelStart()));
+    } catch (...) {
+    }
+}
+
+void TVTActiveDocument::GetScrollPosition(int &H, int &V)
+{
+    H = V = 0;
+    try {
+        if (Editor)
+            Editor->GetScrollPosition(H, V);
+    } catch (...) {
+        H = V = 0;
+    }
+}
+
+void TVTActiveDocument::SetScrollPosition(int H, int V)
+{
+    try {
+        if (Editor)
+            Editor->SetScrollPosition(H, V);
+    } catch (...) {
+    }
+}
+
+void TVTActiveDocument::GetScrollRange(int &H, int &V)
+{
+    H = V = 0;
+    try {
+        if (Editor)
+            Editor->GetScrollRange(H, V);
+    } catch (...) {
+        H = V = 0;
+    }
+}
+
+void TVTActiveDocument::GetPageSize(int &H, int &V)
+{
+    H = V = 0;
+    try {
+        if (Editor)
+            Editor->GetPageSize(H, V);
+    } catch (...) {
+        H = V = 0;
+    }
+}
+
+void TVTActiveDocument::GetLineSize(int &H, int &V)
+{
+    H = V = 0;
+    try {
+        if (Editor)
+            Editor->GetLineSize(H, V);
+    } catch (...) {
+        H = V = 0;
+    }
+}

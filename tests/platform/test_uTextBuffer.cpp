@@ -1,0 +1,176 @@
+#include "uTextBuffer.h"
+
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vantor;
+
+namespace {
+
+struct Recorder : TextBufferEvents
+{
+    QList<QList<int>> calls;
+    int bufferEvent(int place, int a1, int a2, int a3, int a4) override
+    {
+        calls.append({place, a1, a2, a3, a4});
+        return 0;
+    }
+    QList<int> places() const
+    {
+        QList<int> p;
+        for (const auto &c : calls)
+            p.append(c[0]);
+        return p;
+    }
+};
+
+class TextBufferTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { buffer.setUndoManager(&undo); }
+    TextBuffer buffer;
+    UndoManager undo;
+};
+
+TEST_F(TextBufferTest, PositionsAreCharactersWhateverTheBytes)
+{
+    // Two-, three- and four-byte UTF-8 characters before the edit point.
+    const QString text = QStringLiteral("\u00E9\u4E2D\U0001F600ab\ncd\u0416e");
+    buffer.resetText(text);
+    EXPECT_EQ(buffer.length(), text.size());
+    EXPECT_EQ(buffer.text(), text);
+    EXPECT_EQ(buffer.textRange(4, 2), QStringLiteral("ab"));
+    buffer.replace(4, 1, QStringLiteral("\u00DFX"));
+    EXPECT_EQ(buffer.text(), QStringLiteral("\u00E9\u4E2D\U0001F600\u00DFXb\ncd\u0416e"));
+    EXPECT_EQ(buffer.lineCount(), 2);
+    EXPECT_EQ(buffer.lineFromPosition(9), 1);
+    EXPECT_EQ(buffer.lineStart(1), 8);
+    EXPECT_EQ(buffer.lineLength(1), 4);
+    EXPECT_EQ(buffer.lineLength(0), 7);
+    EXPECT_EQ(buffer.textRange(buffer.length() - 2, 10), QStringLiteral("\u0416e"));
+}
+
+TEST_F(TextBufferTest, WordQueries)
+{
+    buffer.resetText(QStringLiteral("say h\u00E9llo_2  world!"));
+    int start = -1, length = -1, end = -1;
+    ASSERT_TRUE(buffer.wordRange(6, &start, &length));
+    EXPECT_EQ(buffer.textRange(start, length), QStringLiteral("h\u00E9llo_2"));
+    ASSERT_TRUE(buffer.wordRange(12, &start, &length)); // the blanks between the words
+    EXPECT_EQ(start, 11);
+    EXPECT_EQ(length, 2);
+    ASSERT_TRUE(buffer.wordEnd(4, &end));
+    EXPECT_EQ(end, 11);
+    ASSERT_TRUE(buffer.wordStart(12, &start)); // back to the word before the blanks
+    EXPECT_EQ(start, 4);
+    EXPECT_FALSE(buffer.wordRange(buffer.length(), &start, &length));
+}
+
+TEST_F(TextBufferTest, UndoUnitsWithDescriptionsAndUndoTo)
+{
+    buffer.resetText(QStringLiteral("abc"));
+    buffer.insert(3, QStringLiteral("d"));            // Insert
+    buffer.replace(0, 1, QStringLiteral("X"));        // Replace
+    buffer.replace(1, 0, QStringLiteral("y"), 1, UndoPaste);
+    ASSERT_EQ(undo.undoCount(), 3);
+    EXPECT_EQ(undo.undoDescription(0), QStringLiteral("Paste"));
+    EXPECT_EQ(undo.undoDescription(2), QStringLiteral("Insert"));
+    EXPECT_EQ(undo.undoDescription(3), QString());
+
+    EXPECT_FALSE(undo.undoTo(3)); // past the last unit: nothing happens
+    EXPECT_EQ(buffer.text(), QStringLiteral("Xybcd"));
+    ASSERT_TRUE(undo.undoTo(1));  // the two most recent
+    EXPECT_EQ(buffer.text(), QStringLiteral("abcd"));
+    EXPECT_EQ(undo.redoCount(), 2);
+    EXPECT_EQ(undo.redoDescription(0), QStringLiteral("Replace"));
+    ASSERT_TRUE(undo.redoTo(1));
+    EXPECT_EQ(buffer.text(), QStringLiteral("Xybcd"));
+    buffer.insert(0, QStringLiteral("!"));
+    EXPECT_EQ(undo.redoCount(), 0); // a new edit drops the redo units
+    buffer.replace(0, 0, QStringLiteral("--"), 0);
+    EXPECT_EQ(undo.undoCount(), 4); // an edit with undo flag 0 makes no unit
+}
+
+TEST_F(TextBufferTest, GroupsMakeOneUnitAndTypingMerges)
+{
+    undo.beginGroup(QStringLiteral("Format"));
+    buffer.insert(0, QStringLiteral("<b>"));
+    buffer.insert(3, QStringLiteral("</b>"));
+    undo.endGroup();
+    EXPECT_EQ(undo.undoCount(), 1);
+    for (QChar c : QStringLiteral("hi")) {
+        undo.beginGroup(QStringLiteral("Typing"), true);
+        buffer.insert(buffer.length(), QString(c), 1, UndoTyping);
+        undo.endGroup();
+    }
+    EXPECT_EQ(undo.undoCount(), 2);
+    undo.undo();
+    EXPECT_EQ(buffer.text(), QStringLiteral("<b></b>"));
+    undo.undo();
+    EXPECT_EQ(buffer.text(), QString());
+}
+
+TEST_F(TextBufferTest, EveryChangeNotifiesPlaceSeventeen)
+{
+    Recorder sink;
+    const quint32 cookie = buffer.advise(&sink);
+    buffer.resetText(QStringLiteral("\u00E9abc"));
+    sink.calls.clear();
+    buffer.replace(1, 2, QStringLiteral("XYZ"));
+    EXPECT_EQ(sink.places(), (QList<int>{19, 15, 17, 16, 15, 17}));
+    EXPECT_EQ(sink.calls[2], (QList<int>{17, 1, 2, 0, 0}));
+    EXPECT_EQ(sink.calls[5], (QList<int>{17, 1, 0, 3, 0}));
+    sink.calls.clear();
+    undo.undo();
+    EXPECT_TRUE(sink.places().contains(17));
+    EXPECT_EQ(sink.places().last(), 18);
+    ASSERT_TRUE(buffer.unadvise(cookie));
+    sink.calls.clear();
+    buffer.insert(0, QStringLiteral("q"));
+    EXPECT_TRUE(sink.calls.isEmpty());
+}
+
+TEST_F(TextBufferTest, LoadAndSaveKeepEncodingAndBytes)
+{
+    QTemporaryDir dir;
+    const QString utf8 = dir.filePath(QStringLiteral("a.htm"));
+    const QByteArray bytes("\xEF\xBB\xBF<p>\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE4\xB8\xAD</p>\r\n");
+    testsupport::writeFile(utf8, bytes);
+    ASSERT_TRUE(buffer.load(utf8).ok);
+    EXPECT_EQ(buffer.encoding(), TextEncoding::Utf8Bom);
+    EXPECT_EQ(buffer.textRange(3, 6), QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442"));
+    EXPECT_EQ(undo.undoCount(), 0);
+    const QString copy = dir.filePath(QStringLiteral("b.htm"));
+    ASSERT_TRUE(buffer.save(copy).ok);
+    EXPECT_EQ(testsupport::readFile(copy), bytes);
+
+    // Windows-1252 text that gains a character it cannot hold is saved as
+    // UTF-8 rather than losing it.
+    const QString latin = dir.filePath(QStringLiteral("c.txt"));
+    testsupport::writeFile(latin, "caf\xE9");
+    ASSERT_TRUE(buffer.load(latin).ok);
+    EXPECT_EQ(buffer.encoding(), TextEncoding::Windows1252);
+    ASSERT_TRUE(buffer.save(latin).ok);
+    EXPECT_EQ(testsupport::readFile(latin), QByteArray("caf\xE9"));
+    buffer.insert(4, QStringLiteral("\u4E2D"));
+    ASSERT_TRUE(buffer.save(latin).ok);
+    EXPECT_EQ(testsupport::readFile(latin), QByteArray("caf\xC3\xA9\xE4\xB8\xAD"));
+}
+
+TEST_F(TextBufferTest, FailedLoadKeepsTheText)
+{
+    QTemporaryDir dir;
+    buffer.resetText(QStringLiteral("kept"));
+    for (const QString &path : {dir.filePath(QStringLiteral("missing.htm")), dir.path(),
+                                QStringLiteral("/proc/self/mem")}) {
+        const FileResult r = buffer.load(path);
+        EXPECT_FALSE(r.ok) << path.toStdString();
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_EQ(buffer.text(), QStringLiteral("kept"));
+    }
+    EXPECT_FALSE(buffer.save(dir.filePath(QStringLiteral("no/such/folder/x.htm"))).ok);
+}
+
+} // namespace
