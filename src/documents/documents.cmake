@@ -20,4 +20,4 @@ vantor_core_library(vantor_documents
     uVTDocumentmanager.cpp
     uVTActiveDocument.cpp
     uMDI.cpp
-  LIBS vantor_editing vantor_definitions vantor_platform Vantor::QScintilla Qt6::Widgets)
+  LIBS vantor_editing vantor_options vantor_definitions vantor_platform Vantor::QScintilla Qt6::Widgets)

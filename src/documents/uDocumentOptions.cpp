@@ -2,12 +2,16 @@
 
 #include "uDefinitions.h"
 #include "uFolders.h"
+#include "uOptions.h"
 
+// The options store when it exists; before it is created (and for documents
+// made outside the program, as in tests) the options' defaults apply.
 namespace DocumentOptions {
 
 int GetFileType(const QString &Ext)
 {
-    // Until the options store keeps the types, the shipped defaults apply.
+    if (VantorOptions)
+        return VantorOptions->GetFileType(Ext);
     const QString e = Ext.toLower();
     if (e == u"css")
         return dtCSS;
@@ -24,12 +28,12 @@ int GetFileType(const QString &Ext)
     return dtDefault;
 }
 
-quint32 ValidColour() { return 16777215; }
-bool ValidUnderline() { return false; }
-bool ValidCurlyUnderline() { return false; }
-quint32 InValidColour() { return 255; }
-bool InValidUnderline() { return true; }
-bool InValidCurlyUnderline() { return false; }
+quint32 ValidColour() { return VantorOptions ? VantorOptions->ValidColour() : 16777215; }
+bool ValidUnderline() { return VantorOptions ? VantorOptions->ValidUnderline() : false; }
+bool ValidCurlyUnderline() { return VantorOptions ? VantorOptions->ValidCurlyUnderline() : false; }
+quint32 InValidColour() { return VantorOptions ? VantorOptions->InValidColour() : 255; }
+bool InValidUnderline() { return VantorOptions ? VantorOptions->InValidUnderline() : true; }
+bool InValidCurlyUnderline() { return VantorOptions ? VantorOptions->InValidCurlyUnderline() : false; }
 
 QString ProgramFolder()
 {

@@ -68,6 +68,28 @@ private:
     bool m_old;
 };
 
+// A view's read-only setting is the Scintilla document's: lift it while
+// the buffer itself edits, so programmatic changes always apply.
+class WritableDocument
+{
+public:
+    explicit WritableDocument(QsciScintilla *holder) : m_holder(holder)
+    {
+        m_readOnly = m_holder->SendScintilla(QsciScintillaBase::SCI_GETREADONLY) != 0;
+        if (m_readOnly)
+            m_holder->SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 0UL);
+    }
+    ~WritableDocument()
+    {
+        if (m_readOnly)
+            m_holder->SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 1UL);
+    }
+
+private:
+    QsciScintilla *m_holder;
+    bool m_readOnly = false;
+};
+
 } // namespace
 
 TextBuffer::TextBuffer(QObject *parent) : QObject(parent)
@@ -201,6 +223,7 @@ bool TextBuffer::replace(int start, int count, const QString &text, int undoFlag
         m_undo->beginGroup(undoDescriptionText(description));
     {
         RecordingOff off(m_recording);
+        WritableDocument writable(m_holder);
         m_recording = undoFlag != 0 && m_undo;
         send(QsciScintillaBase::SCI_SETTARGETSTART, from);
         send(QsciScintillaBase::SCI_SETTARGETEND, to);
@@ -222,6 +245,7 @@ bool TextBuffer::insert(int position, const QString &text, int undoFlag, int des
 void TextBuffer::applyStep(bool insert, int position, const QString &text)
 {
     RecordingOff off(m_recording);
+    WritableDocument writable(m_holder);
     const int from = bytePosition(position);
     if (insert) {
         const QByteArray bytes = text.toUtf8();
@@ -244,6 +268,7 @@ void TextBuffer::notifyUndoRedo()
 void TextBuffer::resetText(const QString &text)
 {
     RecordingOff off(m_recording);
+    WritableDocument writable(m_holder);
     const QByteArray bytes = text.toUtf8();
     send(QsciScintillaBase::SCI_CLEARALL);
     m_ascii = !hasHighBytes(bytes.constData(), bytes.size());

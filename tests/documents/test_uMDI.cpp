@@ -4,6 +4,8 @@
 #include "uSyntaxManagers.h"
 #include "uVTCSSDocument.h"
 #include "uVTHTMLDocument.h"
+#include "uOptions.h"
+#include "uVantorReg.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -217,6 +219,30 @@ TEST_F(MDITest, SaveAllSavesNamedDocumentsAndAsksForTheUntitledOne)
     EXPECT_EQ(testsupport::readFile(b), QByteArray("B2"));
     EXPECT_EQ(f.main.TabIndex(), 2);
     EXPECT_EQ(MDI->ActiveDocument->GetDocument(), MDI->Documents->GetDocument(2));
+}
+
+TEST_F(MDITest, TheOptionsStoreDecidesKindsAndValidityColours)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(RegistryDatabase::open(home.filePath(QStringLiteral("registry.db"))));
+    EnsureVantorReg();
+    VantorOptions = new TVantorOptions();
+    VantorOptions->SetFileType(QStringLiteral("htm"), dtText);
+    VantorOptions->SetInValidColour(0x00FF00);
+    VantorOptions->SetInValidCurlyUnderline(true);
+
+    ASSERT_TRUE(MDI->OpenDocument(file(QStringLiteral("o"), QStringLiteral("notes.htm")), QString(), false, dtDefault));
+    EXPECT_EQ(dynamic_cast<TVTLanguageDocument *>(MDI->Documents->GetDocument(0)), nullptr);
+    ASSERT_TRUE(MDI->OpenDocument(file(QStringLiteral("o"), QStringLiteral("page.html")), QString(), false, dtDefault));
+    vantor::SyntaxColorStyle invalid;
+    ASSERT_TRUE(MDI->Documents->GetDocument(1)->GetColorStyle(3, invalid));
+    EXPECT_EQ(invalid.color, 0x00FF00u);
+    EXPECT_EQ(invalid.effects, quint32(vantor::EffectUnderline | vantor::EffectCurlyUnderline));
+
+    delete VantorOptions;
+    VantorOptions = nullptr;
+    CloseRegistryKey(VantorReg);
+    RegistryDatabase::open();
 }
 
 } // namespace

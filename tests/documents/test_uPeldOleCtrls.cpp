@@ -94,7 +94,10 @@ TEST_F(EditorHostTest, PropertiesByDispatchId)
     EXPECT_EQ(editor->GetIntegerProp(dispGutterWidth), 25);
     EXPECT_EQ(editor->GetIntegerProp(dispDimWhitespace), 1);
     QTest::keyClick(editor, Qt::Key_A);
-    EXPECT_EQ(buffer.text(), QString()); // read only
+    EXPECT_EQ(buffer.text(), QString()); // read only for the user...
+    buffer.insert(0, QStringLiteral("set")); // ...not for the program
+    EXPECT_EQ(buffer.text(), QStringLiteral("set"));
+    EXPECT_TRUE(editor->isReadOnly());
     bool overType = false;
     QObject::connect(editor, &TGenericTextEditor::OnOverTypeChange, [&](bool on) { overType = on; });
     editor->SetIntegerProp(dispOverType, 1);
