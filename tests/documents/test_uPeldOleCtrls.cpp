@@ -24,7 +24,8 @@ protected:
         QObject::connect(shortcut, &QAction::triggered, [this] { ++shortcutFired; });
         form.show();
         editor->setFocus();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 5000) || true);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 10000));
     }
 
     vantor::TextBuffer buffer;

@@ -295,4 +295,26 @@ TEST_F(DocumentTest, SinkHandlerFailureIsReportedAndTheEditStays)
     EXPECT_EQ(completion.completionEvent(1), 0);
 }
 
+TEST(SyntaxManagers, TheCatalogueLoadsFromTheProgramFolderOrFails)
+{
+    const auto saved = GetElementSyntaxManager();
+    const QString savedFolder = ProgramFolder;
+    QTemporaryDir empty;
+    ProgramFolder = empty.path() + QLatin1Char('/');
+    QString error;
+    EXPECT_FALSE(LoadElementSyntaxManager(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(GetElementSyntaxManager(), saved); // a failed load replaces nothing
+
+    // The shipped file, as start-up copies it into the program folder.
+    QDir().mkpath(empty.filePath(QStringLiteral("Syntax")));
+    ASSERT_TRUE(QFile::copy(testsupport::sourceDir() + QStringLiteral("/data/Syntax/Syntax.bin"),
+                            empty.filePath(QStringLiteral("Syntax/Syntax.bin"))));
+    ASSERT_TRUE(LoadElementSyntaxManager(&error)) << error.toStdString();
+    ASSERT_NE(GetElementSyntaxManager(), nullptr);
+    EXPECT_NE(GetElementSyntaxManager()->findElement(u"TABLE"), nullptr);
+    ProgramFolder = savedFolder;
+    SetElementSyntaxManager(saved);
+}
+
 } // namespace
