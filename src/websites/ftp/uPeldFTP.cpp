@@ -33,6 +33,7 @@ TPelidorFTP::TPelidorFTP(QObject *parent)
     m_engine->OnFtpNeedInfo = [this](TStarFtp *, TFtpInfoNeeded need, QString &value) {
         emit OnNeedInfo(need, value);
     };
+    m_engine->OnFtpReady = [this](TStarFtp *) { Wake(); };
 }
 
 TPelidorFTP::~TPelidorFTP()
@@ -108,8 +109,16 @@ bool TPelidorFTP::Run(bool &Done, Start start)
     WaitForAbortReplies();
     ResetError();
     Done = false;
+    // A command refused as busy belongs to another caller; one that started
+    // is waited for to its end, also after an error, so that the engine is
+    // free again when the call returns.
+    const bool wasBusy = m_engine->Busy();
     start();
-    return Wait(Done);
+    const bool outerOwn = m_ownCommand;
+    m_ownCommand = !wasBusy;
+    const bool result = Wait(Done);
+    m_ownCommand = outerOwn;
+    return result;
 }
 
 bool TPelidorFTP::Wait(bool &Done)
@@ -126,7 +135,7 @@ bool TPelidorFTP::Wait(bool &Done)
         m_quitPosted = false;
         Wake();
         loop.exec();
-    } while (!Done && !m_failed);
+    } while (!WaitOver());
     m_loop = outerLoop;
     m_waitDone = outerDone;
     m_quitPosted = outerQuit;
@@ -156,6 +165,11 @@ public:
 
 } // namespace
 
+bool TPelidorFTP::WaitOver() const
+{
+    return *m_waitDone || (m_failed && !(m_ownCommand && m_engine->Busy()));
+}
+
 void TPelidorFTP::Wake()
 {
     if (!m_loop || m_quitPosted || !(*m_waitDone || m_failed))
@@ -168,8 +182,11 @@ bool TPelidorFTP::event(QEvent *e)
 {
     if (e->type() == WakeEvent::type()) {
         QEventLoop *loop = static_cast<WakeEvent *>(e)->loop;
-        if (m_loop == loop)
-            loop->quit();
+        if (m_loop == loop) {
+            m_quitPosted = false;
+            if (WaitOver())
+                loop->quit();
+        }
         return true;
     }
     return QObject::event(e);

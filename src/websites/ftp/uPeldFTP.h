@@ -115,6 +115,7 @@ private:
     template <typename Start>
     bool Run(bool &Done, Start start);
     bool Wait(bool &Done);
+    bool WaitOver() const;
     void Wake();
     void WaitForAbortReplies();
     void Completion(bool &Done);
@@ -141,5 +142,6 @@ private:
     QEventLoop *m_loop = nullptr;
     bool *m_waitDone = nullptr;
     bool m_quitPosted = false;
+    bool m_ownCommand = false;
     TFtpListParser m_parser;
 };

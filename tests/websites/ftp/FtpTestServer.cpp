@@ -37,6 +37,8 @@ FtpTestServer::FtpTestServer(const Options &options)
         args << QStringLiteral("--throttle") << QString::number(options.throttle);
     if (!options.fail426.isEmpty())
         args << QStringLiteral("--fail-426") << options.fail426;
+    if (!options.failStor.isEmpty())
+        args << QStringLiteral("--fail-stor") << options.failStor;
     if (options.rejectChmod)
         args << QStringLiteral("--reject-chmod");
 

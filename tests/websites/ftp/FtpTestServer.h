@@ -21,6 +21,7 @@ public:
         bool multiline = false; // the login reply spans three lines
         int throttle = 0;      // data connection speed limit, bytes per second
         QString fail426;       // a RETR of a name holding this fails with "426"
+        QString failStor;      // a STOR of a name holding this is cut off, "426"
         bool rejectChmod = false; // SITE CHMOD answers "500"
     };
 

@@ -6,18 +6,20 @@
 Binds a free port, prints "PORT <n>" on its own line and serves until its
 standard input closes (the parent went away) or it is killed. The options
 make it play other servers: another SYST reply, a fixed LIST text, bare-LF
-line ends, a multi-line login reply, slow data connections, a RETR that
-fails with "426", and a refused SITE CHMOD.
+line ends, a multi-line login reply, slow data connections, a RETR or a
+STOR that fails with "426", and a refused SITE CHMOD.
 """
 import argparse
 import errno
 import logging
 import os
+import socket
+import struct
 import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -76,12 +78,29 @@ def make_handler(opts):
                 return
             return super().ftp_SITE_CHMOD(path, mode)
 
+    base = DTPHandler
     if opts.throttle:
         class SlowDTP(ThrottledDTPHandler):
             read_limit = opts.throttle
             write_limit = opts.throttle
 
-        ScriptedHandler.dtp_handler = SlowDTP
+        base = SlowDTP
+
+    class ScriptedDTP(base):
+        def handle_read(self):
+            super().handle_read()
+            # An upload of a matching name is cut off after its first part:
+            # the data connection is reset and the STOR answered "426".
+            if (opts.fail_stor and self.receive and self.file_obj is not None
+                    and opts.fail_stor in os.path.basename(self.file_obj.name)
+                    and not self._closed):
+                self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                self._resp = ("426 Connection closed; transfer aborted.", logging.info)
+                self.close()
+
+        handle_read_event = handle_read
+
+    ScriptedHandler.dtp_handler = ScriptedDTP
     return ScriptedHandler
 
 
@@ -96,6 +115,7 @@ def main():
     p.add_argument("--multiline", action="store_true")
     p.add_argument("--throttle", type=int, default=0)
     p.add_argument("--fail-426", dest="fail_426")
+    p.add_argument("--fail-stor", dest="fail_stor")
     p.add_argument("--reject-chmod", action="store_true")
     opts = p.parse_args()
 

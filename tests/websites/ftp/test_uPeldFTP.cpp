@@ -404,6 +404,7 @@ protected:
     {
         FtpTestServer::Options o;
         o.rejectChmod = true;
+        o.failStor = QStringLiteral("broken");
         o.syst = QStringLiteral("215 Windows_NT");
         o.listing = "-rwxrwxrwx 1 owner group 10 Jan 5 12:30 a.htm\r\n";
         return o;
@@ -417,6 +418,18 @@ TEST_F(FtpScripted, RefusedChmodAndNtServerWithUnixListing)
     ASSERT_TRUE(client.ftp.RefreshListing());
     EXPECT_EQ(client.ftp.GetServerType(), stUNIX) << "an NT server that lists like UNIX";
     EXPECT_EQ(client.ftp.GetFileNames(), QStringList{QStringLiteral("a.htm")});
+}
+
+TEST_F(FtpScripted, UploadCutOffByTheServerFails)
+{
+    testsupport::writeFile(local(QStringLiteral("big.bin")), randomBytes(16 << 20, 9));
+    EXPECT_FALSE(client.ftp.Put(local(QStringLiteral("big.bin")), QStringLiteral("broken.bin")));
+    EXPECT_EQ(client.ftp.LastError(), errDataError);
+    EXPECT_EQ(client.ftp.LastErrorString(), QStringLiteral("An error occured while transferring data."));
+    EXPECT_TRUE(client.ftp.Connected());
+    EXPECT_TRUE(client.ftp.ChangeDir(QStringLiteral("/")));
+    testsupport::writeFile(local(QStringLiteral("fine.bin")), "fine");
+    EXPECT_TRUE(client.ftp.Put(local(QStringLiteral("fine.bin")), QStringLiteral("fine.bin")));
 }
 
 // Slow data connections, for transfers that are still running when
