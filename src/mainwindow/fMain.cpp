@@ -10,11 +10,13 @@
 #include "uFrameServices.h"
 #include "uFindReplace.h"
 #include "uInstance.h"
+#include "uMDI.h"
 #include "uOneInstance.h"
 #include "uOptions.h"
 #include "uRecentFiles.h"
 #include "uSpellEngine.h"
 #include "uStartupState.h"
+#include "uSyntaxManagers.h"
 #include "uTestLog.h"
 #include "uTextHelpers.h"
 #include "uVantorReg.h"
@@ -153,6 +155,10 @@ TfrmMain::~TfrmMain()
         delete FindReplace;
         FindReplace = nullptr;
     }
+    if (m_ownsMDI && MDI) {
+        delete MDI;
+        MDI = nullptr;
+    }
     if (TInstanceChannel *channel = InstanceChannel())
         channel->probeAnswer = nullptr;
     if (frmMain == this)
@@ -175,6 +181,22 @@ void TfrmMain::FormCreate()
     guarded([this] { buildTabBar(); });
     guarded([this] { buildStatusBar(); });
     guarded([this] { WriteVersionInfo(); });
+
+    // The element catalogue: the one start-up step whose failure ends the program.
+    bool catalogueLoaded = false;
+    try {
+        ShowSplashStatus(QStringLiteral("Loading Element Syntax Manager..."));
+        catalogueLoaded = LoadElementSyntaxManager();
+    } catch (...) {
+    }
+    if (!catalogueLoaded) {
+        QApplication::restoreOverrideCursor();
+        Created = true;
+        hide();
+        Application.Terminate();
+        FramePrompts().FatalStartupError(FatalStartupMessage);
+        return;
+    }
     // The temporary files of other copies and earlier runs are not ours.
     guarded([this] {
         const QDir temp(VantorFolders::tempFolder());
@@ -196,6 +218,11 @@ void TfrmMain::FormCreate()
         QDir().mkpath(ProgramFolder + QStringLiteral("SyntaxColoring"));
         QDir().mkpath(ProgramFolder + QStringLiteral("Partner Applications"));
     });
+    // The document manager, for the run.
+    if (!MDI) {
+        MDI = new TMDI;
+        m_ownsMDI = true;
+    }
     guarded([this] { InstallInstanceHandlers(); });
     guarded([] {
         TVantorReg *reg = EnsureVantorReg();
@@ -873,6 +900,8 @@ void TfrmMain::ShutDown()
     guarded([this] { SaveLayout(); });
     guarded([this] { SweepTemporaryFiles(); });
     guarded([] { RecentFileList.clear(); });
+    // The element catalogue is released last.
+    guarded([] { SetElementSyntaxManager(nullptr); });
 }
 
 void TfrmMain::SaveLayout()

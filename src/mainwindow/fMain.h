@@ -172,6 +172,7 @@ private:
     bool m_shutDownRun = false;
     bool m_inEndSession = false;
     bool m_inCloseEvent = false;
+    bool m_ownsMDI = false;
     QList<QPair<const TRoutedCommand *, QAction *>> m_commandActions;
     // The temporary files there were when this copy started; the sweep at
     // exit leaves them (and anything older than this copy) alone.
@@ -179,6 +180,9 @@ private:
     QDateTime m_startTime;
     std::unique_ptr<IFindReplaceHost> m_findReplaceHost;
 };
+
+inline const QString FatalStartupMessage =
+    QStringLiteral("There was a serious Application Error on startup.\r\nVantor cannot be run at this time.");
 
 // The main frame; null until start-up creates it and after it is destroyed.
 extern TfrmMain *frmMain;

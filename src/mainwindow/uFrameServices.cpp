@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <unistd.h>
+
 namespace {
 
 class TNoDocuments : public IFrameDocuments
@@ -51,6 +53,11 @@ public:
     {
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Error Closing Vantor"),
                              QStringLiteral("Vantor was not closed normally the last time it was run."));
+    }
+    void FatalStartupError(const QString &Text) override
+    {
+        QMessageBox::critical(nullptr, QStringLiteral("Error"), Text, QMessageBox::Ok);
+        _exit(1);
     }
 };
 

@@ -58,6 +58,9 @@ public:
     virtual void ShowMessage(const QString &Text) = 0;
     // The notice after a run that ended without its close step.
     virtual void ShowCrashNotice() = 0;
+    // A start-up failure that ends the program: shows Text in an error box
+    // and ends the process at once.
+    virtual void FatalStartupError(const QString &Text) = 0;
 };
 
 // The services in use: the document window's once it is there (set by the

@@ -5,6 +5,7 @@
 #include "fMain.h"
 #include "uCommandRouting.h"
 #include "uDefinitions.h"
+#include "uFolders.h"
 #include "uFrameServices.h"
 #include "uOptions.h"
 #include "uRegistry.h"
@@ -176,6 +177,8 @@ public:
     void ShowError(const QString &Text) override { errors << Text; }
     void ShowMessage(const QString &Text) override { messages << Text; }
     void ShowCrashNotice() override { ++crashNotices; }
+    QStringList fatal;
+    void FatalStartupError(const QString &Text) override { fatal << Text; }
 };
 
 // A fresh registry, options object, stand-ins and (on demand) a started frame.
@@ -186,6 +189,8 @@ protected:
     {
         ASSERT_TRUE(RegistryDatabase::open(m_dir.filePath(QStringLiteral("registry.db"))));
         EnsureVantorReg();
+        // The shipped files, the element catalogue among them.
+        VantorFolders::seedProgramFolder();
         VantorOptions = new TVantorOptions;
         SetFrameDocuments(&documents);
         SetFramePrompts(&prompts);

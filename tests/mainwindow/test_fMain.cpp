@@ -13,6 +13,7 @@
 
 TEST(MainFrame, FileIconIndexesAreSharedPerIconAndMissingFilesGiveMinusOne)
 {
+    VantorFolders::seedProgramFolder();
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.htm"));
     const QString b = dir.filePath(QStringLiteral("b.htm"));
@@ -33,6 +34,7 @@ TEST(MainFrame, FileIconIndexesAreSharedPerIconAndMissingFilesGiveMinusOne)
 
 TEST(MainFrame, RefusesToCloseUntilTheDeferredStartHasRun)
 {
+    VantorFolders::seedProgramFolder();
     auto *frame = new TfrmMain;
     QPointer<TfrmMain> alive(frame);
     frmMain = frame;
@@ -59,6 +61,9 @@ TEST(MainFrame, RefusesToCloseUntilTheDeferredStartHasRun)
 
 #include "FrameFixture.h"
 #include "fAbout.h"
+#include "fTagProperty.h"
+#include "uSyntaxManagers.h"
+#include "uApplication.h"
 #include "fEditMacro.h"
 #include "fPublishMsg.h"
 #include "fWindowList.h"
@@ -77,6 +82,7 @@ TEST(MainFrame, RefusesToCloseUntilTheDeferredStartHasRun)
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 TEST_F(FrameTest, FirstRunStartsWithANewDocumentFromTheNormalTemplate)
 {
@@ -404,4 +410,42 @@ TEST_F(FrameTest, TheEnablePassSwitchesTheCommandButtons)
         EXPECT_FALSE(button->isEnabled()) << id;
         ButtonDetails[id].reset();
     }
+}
+
+TEST_F(FrameTest, AMissingElementCatalogueEndsTheStart)
+{
+    ASSERT_TRUE(QFile::rename(VantorFolders::programFolder() + QStringLiteral("Syntax/Syntax.bin"),
+                              VantorFolders::programFolder() + QStringLiteral("Syntax/Syntax.old")));
+    frame = new TfrmMain;
+    EXPECT_EQ(prompts.fatal, QStringList{FatalStartupMessage});
+    EXPECT_TRUE(Application.Terminated);
+    EXPECT_FALSE(frame->isVisible());
+    Application.Terminated = false;
+    QFile::rename(VantorFolders::programFolder() + QStringLiteral("Syntax/Syntax.old"),
+                  VantorFolders::programFolder() + QStringLiteral("Syntax/Syntax.bin"));
+}
+
+TEST_F(FrameTest, TagPropertiesDescribeTheSelectedNode)
+{
+    startFrame();
+    const auto catalogue = GetElementSyntaxManager();
+    ASSERT_TRUE(catalogue);
+    const vantor::CatalogueElement *table = catalogue->findElement(u"TABLE");
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(table->attributes.isEmpty());
+    TfrmTagProperty viewer;
+    auto *element = new QTreeWidgetItem(viewer.treeElement, {QStringLiteral("TABLE")});
+    auto *attribute = new QTreeWidgetItem(element, {table->attributes.first().name});
+    viewer.treeElement->setCurrentItem(element);
+    EXPECT_EQ(viewer.lblDesc->text(),
+              table->description.isEmpty() ? QStringLiteral("No description available") : table->description);
+    EXPECT_EQ(viewer.lblExtraDesc->text(), QStringLiteral("Closing tag required."));
+    int bits = 0;
+    for (int bit = 0; bit < 32; ++bit)
+        bits += (table->flags >> bit) & 1;
+    EXPECT_EQ(viewer.lstSyntaxDefined->count(), bits);
+    viewer.treeElement->setCurrentItem(attribute);
+    EXPECT_FALSE(viewer.lblDesc->text().isEmpty());
+    viewer.ListSyntaxFlags(0);
+    EXPECT_EQ(viewer.lstSyntaxDefined->count(), 0);
 }
