@@ -1,0 +1,18 @@
+#pragma once
+// Converts a plain text file into HTML text for the text import.
+#include <QString>
+#include <QStringList>
+
+struct TImportTextOptions {
+    bool Pre = true;            // insert with <PRE> tags
+    bool LineBreaks = false;    // end each line with <BR>
+    bool Paragraphs = false;    // convert blank lines to <P>
+    bool NewDocument = false;   // wrap the result in a page
+};
+
+// The lines of a text file (UTF-8 when valid, else Windows-1252), split at
+// CR LF, LF or CR. Raises std::runtime_error when the file cannot be read.
+QStringList LoadTextLines(const QString &fileName);
+
+// The converted text: each line followed by CR LF; nothing is escaped.
+QString ConvertImportedText(QStringList lines, const TImportTextOptions &options, const QString &fileName);
