@@ -1,0 +1,2 @@
+vantor_add_test(test_docfiles SOURCES test_docfiles.cpp LIBS vantor_docfiles)
+vantor_add_test(test_filedialog SOURCES test_filedialog.cpp LIBS vantor_app)
