@@ -1,0 +1,6 @@
+# The document window's insertion, tag toggling, editing and formatting
+# commands, over small interfaces of the shown document and its window.
+vantor_core_library(vantor_doccommands
+  SOURCES uDocCommands.cpp uDocCommands.h
+  LIBS vantor_search vantor_taghelpers vantor_helpers vantor_options vantor_settings
+       vantor_platform Qt6::Widgets Qt6::PrintSupport)

@@ -1,0 +1,1 @@
+vantor_add_test(test_doccommands SOURCES test_doccommands.cpp LIBS vantor_doccommands)
