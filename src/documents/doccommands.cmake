@@ -4,3 +4,8 @@ vantor_core_library(vantor_doccommands
   SOURCES uDocCommands.cpp uDocCommands.h
   LIBS vantor_search vantor_taghelpers vantor_helpers vantor_options vantor_settings
        vantor_platform Qt6::Widgets Qt6::PrintSupport)
+
+# The commands' and the search engine's view of a document's text buffer.
+vantor_core_library(vantor_doctext
+  SOURCES uDocTextBuffer.cpp uDocTextBuffer.h
+  LIBS vantor_doccommands vantor_editing)

@@ -1,1 +1,2 @@
 vantor_add_test(test_doccommands SOURCES test_doccommands.cpp LIBS vantor_doccommands)
+vantor_add_test(test_doctextbuffer SOURCES test_doctextbuffer.cpp LIBS vantor_doctext vantor_findreplace)
