@@ -619,7 +619,18 @@ TEST(DocCommands, InsertedTexts)
     host.Select(0, 0);
     cmd.InsertUserName();
     EXPECT_EQ(host.Text(), AccountFullName());
-    EXPECT_FALSE(host.Text().isEmpty());
+
+    const QByteArray organization = qgetenv("ORGANIZATION");
+    qputenv("ORGANIZATION", " Example Works ");
+    host.doc = StringDocText();
+    host.Select(0, 0);
+    cmd.InsertCompanyName();
+    EXPECT_EQ(host.Text(), QStringLiteral("Example Works"));
+    qunsetenv("ORGANIZATION");
+    cmd.InsertCompanyName();
+    EXPECT_EQ(host.Text(), QStringLiteral("Example Works"));
+    if (!organization.isNull())
+        qputenv("ORGANIZATION", organization);
 
     host.doc = StringDocText();
     host.Select(0, 0);
