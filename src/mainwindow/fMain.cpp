@@ -465,9 +465,18 @@ void TfrmMain::buildMenus()
     mnuFormat->addMenu(mnuFormatFileFormat);
 
     // Window
-    plain(mnuWindow, QStringLiteral("mnuWindowCascade"), QStringLiteral("&Cascade"), [this] { mdiClient->cascadeSubWindows(); });
-    plain(mnuWindow, QStringLiteral("mnuWindowTile"), QStringLiteral("&Tile"), [this] { mdiClient->tileSubWindows(); });
-    plain(mnuWindow, QStringLiteral("mnuWindowArrange"), QStringLiteral("&Arrange Icons"), [this] { mdiClient->tileSubWindows(); });
+    plain(mnuWindow, QStringLiteral("mnuWindowCascade"), QStringLiteral("&Cascade"), [this] {
+        if (mdiClient)
+            mdiClient->cascadeSubWindows();
+    });
+    plain(mnuWindow, QStringLiteral("mnuWindowTile"), QStringLiteral("&Tile"), [this] {
+        if (mdiClient)
+            mdiClient->tileSubWindows();
+    });
+    plain(mnuWindow, QStringLiteral("mnuWindowArrange"), QStringLiteral("&Arrange Icons"), [this] {
+        if (mdiClient)
+            mdiClient->tileSubWindows();
+    });
     plain(mnuWindow, QStringLiteral("mnuWindowMinimizeAll"), QStringLiteral("&Minimize All"), [] {});
     mnuWindowSep = separator(mnuWindow, QStringLiteral("mnuWindowSep"));
 
@@ -510,6 +519,7 @@ void TfrmMain::buildTabBar()
     }
     mdiClient->viewport()->setAcceptDrops(true);
     mdiClient->viewport()->installEventFilter(this);
+    m_dropTarget = mdiClient->viewport();
     layout->addWidget(mdiClient, 1);
 
     pnlTabs = new QWidget(central);
@@ -784,7 +794,7 @@ bool TfrmMain::event(QEvent *event)
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (mdiClient && watched == mdiClient->viewport()) {
+    if (m_dropTarget && watched == m_dropTarget) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto *drag = static_cast<QDropEvent *>(event);
             if (drag->mimeData()->hasUrls()) {

@@ -173,6 +173,7 @@ private:
     bool m_inEndSession = false;
     bool m_inCloseEvent = false;
     bool m_ownsMDI = false;
+    QPointer<QWidget> m_dropTarget;
     QList<QPair<const TRoutedCommand *, QAction *>> m_commandActions;
     // The temporary files there were when this copy started; the sweep at
     // exit leaves them (and anything older than this copy) alone.

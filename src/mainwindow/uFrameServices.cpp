@@ -78,6 +78,11 @@ void SetFrameDocuments(IFrameDocuments *Value)
     Documents = Value;
 }
 
+bool FrameDocumentsSet()
+{
+    return Documents != nullptr;
+}
+
 IFramePrompts &FramePrompts()
 {
     return Prompts ? *Prompts : MessageBoxPrompts;

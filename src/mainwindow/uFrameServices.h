@@ -67,6 +67,8 @@ public:
 // document code or tests), else none (no document ever opens).
 IFrameDocuments &FrameDocuments();
 void SetFrameDocuments(IFrameDocuments *Documents);
+// True once services were set (tests set stand-ins before the frame exists).
+bool FrameDocumentsSet();
 
 // Message boxes, unless tests set their own.
 IFramePrompts &FramePrompts();
