@@ -8,8 +8,13 @@ endif()
 # Applies the project's compile settings to one of our own targets.
 function(vantor_target_defaults target)
   target_compile_options(${target} PRIVATE ${VANTOR_WARNING_FLAGS})
-  target_compile_definitions(${target} PRIVATE
-    VANTOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# The checkout's own path, compiled into the one file that needs it; keeping
+# it off every other command line lets ccache share objects between checkouts.
+function(vantor_source_dir_definition source)
+  set_property(SOURCE ${source} APPEND PROPERTY
+    COMPILE_DEFINITIONS VANTOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # vantor_core_library(name SOURCES ... LIBS ...)

@@ -37,6 +37,9 @@ set_target_properties(Vantor::MyThes PROPERTIES
 
 if(VANTOR_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # Qt's test library would put the test's own folders on every compile line;
+  # nothing here uses them, and without them ccache serves any checkout.
+  set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 endif()
 if(VANTOR_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -3,3 +3,4 @@
 vantor_core_library(vantor_platform
   SOURCES uRegistry.cpp uRegistry.h uIniFile.cpp uIniFile.h uFolders.cpp uFolders.h
   LIBS Qt6::Core PkgConfig::SQLITE3)
+vantor_source_dir_definition(uFolders.cpp)
