@@ -2,10 +2,9 @@
 # the language experts, the element catalogue and the HTML tokenizer.
 vantor_core_library(vantor_editing
   SOURCES
-    uTextEncoding.cpp
     uUndoManager.cpp
     uTextBuffer.cpp
     uHtmlTokenizer.cpp
     uElementCatalogue.cpp
     uLanguageExpert.cpp
-  LIBS Vantor::QScintilla Qt6::Widgets)
+  LIBS vantor_platform Vantor::QScintilla Qt6::Widgets)

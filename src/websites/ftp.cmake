@@ -6,5 +6,5 @@ vantor_core_library(vantor_ftp
     ftp/FtpListing.cpp ftp/FtpListing.h
     ftp/Ftp.cpp ftp/Ftp.h
     ftp/uPeldFTP.cpp ftp/uPeldFTP.h
-  LIBS Qt6::Network)
+  LIBS vantor_platform Qt6::Network)
 target_include_directories(vantor_ftp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/ftp)

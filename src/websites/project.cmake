@@ -5,4 +5,4 @@ vantor_core_library(vantor_project
     ${CMAKE_CURRENT_LIST_DIR}/uStructuredFile.h
     ${CMAKE_CURRENT_LIST_DIR}/uProjectFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/uProjectFile.h
-  LIBS vantor_compound Qt6::Core)
+  LIBS vantor_compound vantor_platform Qt6::Core)

@@ -1,32 +1,15 @@
 #include "uStructuredFile.h"
 
-#include <QStringDecoder>
+#include "uTextEncoding.h"
+
 #include <QtEndian>
 #include <QtGlobal>
 
 namespace {
 
-// Windows-1252 characters 0x80..0x9F; the rest matches Latin-1. Unassigned
-// codes keep their C1 control value.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 QString decodeText(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    text.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar c = uchar(bytes[i]);
-        text[i] = QChar(c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : char16_t(c));
-    }
-    return text;
+    return vantor::decodeText(bytes).text;
 }
 
 QByteArray encodeText(const QString &text)
