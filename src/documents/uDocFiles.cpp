@@ -1,7 +1,5 @@
 #include "uDocFiles.h"
 
-#include "uVantorReg.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,15 +105,6 @@ QStringList SplitReopenList(const QString &List)
     return result;
 }
 
-void AddRecentFile(QStringList &List, const QString &FileName)
-{
-    if (FileName.isEmpty() || List.contains(FileName, Qt::CaseInsensitive))
-        return;
-    List.prepend(FileName);
-    while (List.size() > 10)
-        List.removeLast();
-}
-
 QString TPreviewFiles::PreviewFileFor(const QString &FileName, const QString &TempFile)
 {
     if (FileName.isEmpty())
@@ -155,23 +144,6 @@ TPreviewFiles &PreviewFiles()
 {
     static TPreviewFiles files;
     return files;
-}
-
-QString GetSiblingEditorPath()
-{
-    try {
-        TVantorReg *reg = EnsureVantorReg();
-        reg->CloseKey();
-        if (!reg->OpenKeyReadOnly(QStringLiteral("\\Software\\Pelidor\\Brevant\\General")))
-            return QString();
-        QString path;
-        if (reg->ValueExists(QStringLiteral("Path")))
-            path = reg->ReadString(QStringLiteral("Path"));
-        reg->CloseKey();
-        return path;
-    } catch (...) {
-        return QString();
-    }
 }
 
 QString SiblingTargetFile(const QString &BvxFile, const QString &SiblingPath, const QString &ProgramFolder)

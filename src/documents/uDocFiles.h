@@ -27,10 +27,6 @@ bool ReplaceFileWithCopy(const QString &Source, const QString &Target);
 QString AppendReopenFile(const QString &List, const QString &FileName);
 QStringList SplitReopenList(const QString &List);
 
-// The recent documents, newest first, at most 10. A name already listed
-// (compared without regard to case) stays where it is.
-void AddRecentFile(QStringList &List, const QString &FileName);
-
 // The preview files of named documents. A preview goes beside its document
 // ("vtprev" + the document's extension) so that relative links resolve.
 // When a file of that name already exists and is not one of ours, the
@@ -53,8 +49,6 @@ private:
 };
 TPreviewFiles &PreviewFiles();
 
-// The sibling editor's program path (empty when it is not installed).
-QString GetSiblingEditorPath();
 // Where a converted sibling file goes: the "HTMLFiles" folder beside the
 // sibling editor's program, or the program folder's "HTMLFiles" when the
 // sibling editor is not installed; named after the file with ".html".

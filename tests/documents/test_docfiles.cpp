@@ -57,18 +57,6 @@ TEST(DocFiles, ReopenListKeepsPathsWithCommasAndQuotes)
     EXPECT_TRUE(SplitReopenList(QString()).isEmpty());
 }
 
-TEST(DocFiles, RecentFilesNewestFirstAtMostTen)
-{
-    QStringList list;
-    for (int i = 0; i < 12; ++i)
-        AddRecentFile(list, QStringLiteral("/f%1").arg(i));
-    ASSERT_EQ(list.size(), 10);
-    EXPECT_EQ(list.first(), QStringLiteral("/f11"));
-    AddRecentFile(list, QStringLiteral("/F5"));
-    EXPECT_EQ(list.first(), QStringLiteral("/f11"));
-    EXPECT_EQ(list.size(), 10);
-}
-
 TEST(DocFiles, PreviewFilesNeverTouchAUsersFile)
 {
     QTemporaryDir dir;
