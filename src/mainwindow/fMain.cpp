@@ -8,6 +8,7 @@
 #include "uFolders.h"
 #include "uFrameAnnounce.h"
 #include "uFrameServices.h"
+#include "uFrameDocuments.h"
 #include "uFindReplace.h"
 #include "uInstance.h"
 #include "uMDI.h"
@@ -223,6 +224,9 @@ void TfrmMain::FormCreate()
         MDI = new TMDI;
         m_ownsMDI = true;
     }
+    // The real documents, unless others stand in for them (tests).
+    if (!FrameDocumentsSet())
+        guarded([this] { InstallFrameDocuments(this); });
     guarded([this] { InstallInstanceHandlers(); });
     guarded([] {
         TVantorReg *reg = EnsureVantorReg();
