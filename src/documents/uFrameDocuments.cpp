@@ -6,6 +6,7 @@
 #include "uCommandRouting.h"
 #include "uDDE.h"
 #include "uDocTransforms.h"
+#include "uDocWindowCommands.h"
 #include "uDocumentArea.h"
 #include "uFileCommands.h"
 #include "uFrameServices.h"
@@ -86,6 +87,25 @@ public:
              }},
             {QStringLiteral("InsertNonBreakingSpace"), [](TfrmDoc *w) { w->AppendToSelection(QStringLiteral("&nbsp;")); }},
             {QStringLiteral("InsertLineBreak"), [](TfrmDoc *w) { w->SetSelText(LineBreakText(w->GetSelText())); }},
+            {QStringLiteral("Print"), [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.Print(); }); }},
+            {QStringLiteral("PrintSetup"), [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.PrintSetup(); }); }},
+            {QStringLiteral("InsertDateTime"),
+             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.InsertDateTime(); }); }},
+            {QStringLiteral("InsertVersion"),
+             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.InsertVersion(); }); }},
+            {QStringLiteral("InsertFileName"),
+             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.InsertFileName(); }); }},
+            {QStringLiteral("InsertUserName"),
+             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.InsertUserName(); }); }},
+            {QStringLiteral("InsertCompanyName"),
+             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.InsertCompanyName(); }); }},
+            {QStringLiteral("StripTags"), [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.StripTags(); }); }},
+            {QStringLiteral("ConvertAbsoluteToRelative"),
+             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.ConvertAbsoluteToRelative(); }); }},
+            {QStringLiteral("ConvertRelativeToAbsolute"),
+             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.ConvertRelativeToAbsolute(); }); }},
+            {QStringLiteral("ConvertSelectionToTitleCase"),
+             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.ConvertSelectionToTitleCase(); }); }},
             {QStringLiteral("PreviewInLastBrowser"),
              [](TfrmDoc *w) {
                  const QString browser = VantorOptions ? VantorOptions->LastBrowserUsed().trimmed() : QString();

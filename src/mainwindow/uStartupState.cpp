@@ -1,5 +1,6 @@
 #include "uStartupState.h"
 
+#include "uDocFiles.h"
 #include "uOptions.h"
 #include "uVantorReg.h"
 
@@ -61,7 +62,7 @@ TFirstDocuments PlanFirstDocuments(bool ShowReadMe, bool StartWithNewDoc, bool R
                                    const QString &FilesToReopen)
 {
     TFirstDocuments plan;
-    const QStringList reopen = FilesToReopen.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList reopen = docfiles::SplitReopenList(FilesToReopen);
     if (ShowReadMe)
         plan.ReadMe = true;
     else if (StartWithNewDoc && (!ReopenFiles || reopen.isEmpty())) {

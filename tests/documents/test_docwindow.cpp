@@ -1,4 +1,5 @@
 #include "fDoc.h"
+#include "uDocWindowCommands.h"
 #include "uDocumentArea.h"
 #include "uFileCommands.h"
 #include "uFindReplace.h"
@@ -514,3 +515,19 @@ TEST_F(DocInsert, ReplaceAllIsOneUndoStep)
 }
 
 } // namespace
+
+TEST_F(DocInsert, CommandUnitRunsOnTheShownWindow)
+{
+    setText(QStringLiteral("<p>one <b>two</b></p>"), 0, 0);
+    RunDocCommand(window(), [](TDocCommands &c) { c.StripTags(); });
+    EXPECT_EQ(window()->GetText(), QStringLiteral("one two"));
+    // The whole change is one undo step.
+    window()->GetDocument()->Undo();
+    EXPECT_EQ(window()->GetText(), QStringLiteral("<p>one <b>two</b></p>"));
+
+    setText(QStringLiteral("hELLO wORLD"), 0, 11);
+    RunDocCommand(window(), [](TDocCommands &c) { c.ConvertSelectionToTitleCase(); });
+    EXPECT_EQ(window()->GetText(), QStringLiteral("Hello World"));
+
+    RunDocCommand(nullptr, [](TDocCommands &c) { c.StripTags(); });
+}
