@@ -16,10 +16,10 @@ namespace {
 
 QFont fixedFont(const TFormControlObj &c)
 {
-    TFontSpec spec;
-    spec.Name = c.MasterList->PreFontName;
-    spec.Size = 10;
-    return QtRenderCanvas::MakeFont(spec);
+    TFontSpec fontSpec;
+    fontSpec.Name = c.MasterList->PreFontName;
+    fontSpec.Size = 10;
+    return QtRenderCanvas::MakeFont(fontSpec);
 }
 
 // Passes Enter and the scrolling keys of edits and text areas to the form.

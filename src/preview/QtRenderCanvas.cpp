@@ -26,32 +26,32 @@ QString QtRenderCanvas::ResolveFamily(const QString &name)
     return name;
 }
 
-QFont QtRenderCanvas::MakeFont(const TFontSpec &spec)
+QFont QtRenderCanvas::MakeFont(const TFontSpec &fontSpec)
 {
     // A FACE list names alternatives; the first one stands for the font.
-    QString face = spec.Name.section(QLatin1Char(','), 0, 0).trimmed();
+    QString face = fontSpec.Name.section(QLatin1Char(','), 0, 0).trimmed();
     QFont f(ResolveFamily(face));
-    f.setPixelSize(std::max(1, (spec.Size * 96 + 36) / 72));
-    f.setBold(spec.Bold);
-    f.setItalic(spec.Italic);
-    f.setUnderline(spec.Underline);
+    f.setPixelSize(std::max(1, (fontSpec.Size * 96 + 36) / 72));
+    f.setBold(fontSpec.Bold);
+    f.setItalic(fontSpec.Italic);
+    f.setUnderline(fontSpec.Underline);
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
-QString QtRenderCanvas::keyOf(const TFontSpec &spec)
+QString QtRenderCanvas::keyOf(const TFontSpec &fontSpec)
 {
-    return spec.Name + QLatin1Char('|') + QString::number(spec.Size) + QLatin1Char(spec.Bold ? 'b' : '-')
-        + QLatin1Char(spec.Italic ? 'i' : '-') + QLatin1Char(spec.Underline ? 'u' : '-');
+    return fontSpec.Name + QLatin1Char('|') + QString::number(fontSpec.Size) + QLatin1Char(fontSpec.Bold ? 'b' : '-')
+        + QLatin1Char(fontSpec.Italic ? 'i' : '-') + QLatin1Char(fontSpec.Underline ? 'u' : '-');
 }
 
-QtRenderCanvas::Entry &QtRenderCanvas::entryFor(const TFontSpec &spec)
+QtRenderCanvas::Entry &QtRenderCanvas::entryFor(const TFontSpec &fontSpec)
 {
-    const QString key = keyOf(spec);
+    const QString key = keyOf(fontSpec);
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
-        QFont f = MakeFont(spec);
+        QFont f = MakeFont(fontSpec);
         auto e = std::make_shared<Entry>(Entry{f, QFontMetrics(f), QFontMetricsF(f), {}, std::vector<qreal>(0x250, -1), {}});
         e->tm.Ascent = e->metrics.ascent();
         e->tm.Descent = e->metrics.descent();

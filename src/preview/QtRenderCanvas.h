@@ -32,7 +32,7 @@ public:
 
     // The installed family that stands for a face name a page asks for.
     static QString ResolveFamily(const QString &name);
-    static QFont MakeFont(const TFontSpec &spec);
+    static QFont MakeFont(const TFontSpec &fontSpec);
 
 private:
     struct Entry
@@ -44,8 +44,8 @@ private:
         std::vector<qreal> latin;          // advances of U+0000..U+024F, -1 until measured
         QHash<char16_t, qreal> others;     // advances of other simple characters
     };
-    static QString keyOf(const TFontSpec &spec);
-    Entry &entryFor(const TFontSpec &spec);
+    static QString keyOf(const TFontSpec &fontSpec);
+    Entry &entryFor(const TFontSpec &fontSpec);
 
     QPainter *m_painter;
     TFontSpec m_spec;

@@ -271,10 +271,10 @@ int ThtmlTable::DoLogic(RenderCanvas &canvas, int y, int &curs, int &maxWidth, I
     StartCurs = curs;
     const int leftIndent = im.LeftIndent(y);
     const int avail = im.RightIndent(y) - leftIndent;
-    int spec = avail;
+    int specifiedWidth = avail;
     if (WidthAttr > 0)
-        spec = AsPercent ? MulDiv(avail, WidthAttr, 100) : WidthAttr;
-    const int W = std::max(spec - CellSpacing, 20);
+        specifiedWidth = AsPercent ? MulDiv(avail, WidthAttr, 100) : WidthAttr;
+    const int W = std::max(specifiedWidth - CellSpacing, 20);
     const bool hasSpec = WidthAttr > 0;
     int dummyMin = 0;
     int dummyMax = 0;
