@@ -1,5 +1,7 @@
 #include "fDoc.h"
 
+#include "uDocWindowCommands.h"
+
 #include "PelidorTextEditorLib_TLB.h"
 #include "uDefinitions.h"
 #include "uDocSearchBuffer.h"
@@ -1390,23 +1392,7 @@ void TfrmDoc::EndUndoGroup()
 
 void TfrmDoc::InsertTag(const QString &Text, const QString &CloseText, bool NoToggle)
 {
-    const int start = GetSelStart();
-    const int length = GetSelLength();
-    const bool hadSelection = length > 0;
-    const bool caretInside = !Text.isEmpty() && !CloseText.isEmpty() && length == 0;
-    QString open = Text;
-    QString close = CloseText;
-    bool toggled = false;
-    if (!NoToggle)
-        toggled = StripWrappingTags(open, close);
-    const QString inserted = toggled ? open : open + close;
-    SetSelText(inserted);
-    if (hadSelection)
-        SelectRange(start, int(inserted.size()));
-    else if (caretInside)
-        SetCaretPos(start + int(open.size()));
-    else
-        SetCaretPos(start + int(inserted.size()));
+    RunDocCommand(this, [&](TDocCommands &c) { c.InsertTag(Text, CloseText, NoToggle); });
     FPavixDirty = true;
 }
 
@@ -1414,27 +1400,9 @@ void TfrmDoc::FindTagBlock(const QString &StartText, const QString &EndText, QSt
                            bool SelectFound, bool Replace, const QString &NewText)
 {
     Found.clear();
-    TVTDocument *doc = GetDocument();
-    if (!doc || !doc->GetTextBuffer())
-        return;
-    TDocumentSearchBuffer buffer(doc->GetTextBuffer());
-    TTagSearch search;
-    search.OpenDelimiter = StartText;
-    search.CloseDelimiter = EndText;
-    search.SetTextBuffer(&buffer);
-    TSearchObj block;
-    if (!search.FindNextTag(block))
-        return;
-    Found = block.Text;
-    int end = block.End;
-    if (Replace) {
-        buffer.Replace(block.Start, block.End - block.Start, NewText);
-        end = block.Start + int(NewText.size());
-    }
-    if (SelectFound)
-        SelectRange(block.Start, end - block.Start);
-    else if (CaretAfter)
-        SetCaretPos(end);
+    RunDocCommand(this, [&](TDocCommands &c) {
+        c.FindTagBlock(StartText, EndText, Found, CaretAfter, SelectFound, Replace, NewText);
+    });
 }
 
 QString TfrmDoc::GetBodyTag()
@@ -1482,13 +1450,7 @@ void TfrmDoc::SetHead(const QString &Value)
 
 void TfrmDoc::AppendToSelection(const QString &Text)
 {
-    const int start = GetSelStart();
-    const int length = GetSelLength();
-    SetSelText(GetSelText() + Text);
-    if (length == 0)
-        SetCaretPos(start + int(Text.size()));
-    else
-        SelectRange(start, length + int(Text.size()));
+    RunDocCommand(this, [&](TDocCommands &c) { c.AppendToSelection(Text); });
 }
 
 int TfrmDoc::GetSelLength() const

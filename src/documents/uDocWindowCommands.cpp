@@ -31,6 +31,12 @@ void TDocWindowCommandHost::SelectRange(int start, int length)
         m_window->SelectRange(start, length);
 }
 
+void TDocWindowCommandHost::SetSelText(const QString &text)
+{
+    if (m_window)
+        m_window->SetSelText(text);
+}
+
 QString TDocWindowCommandHost::FileName() const
 {
     return m_window ? m_window->GetFileName() : QString();

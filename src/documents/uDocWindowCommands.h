@@ -16,6 +16,7 @@ public:
     int SelStart() const override;
     int SelLength() const override;
     void SelectRange(int start, int length) override;
+    void SetSelText(const QString &text) override;
     QString FileName() const override;
     bool SaveDocument() override;
     QString PreviewFileName() const override;
