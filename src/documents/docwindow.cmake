@@ -8,7 +8,6 @@ vantor_core_library(vantor_docfiles
 vantor_app_sources(
   SOURCES
     uFileDialog.cpp uFileDialog.h
-    uDocSearchBuffer.h
     fDoc.cpp fDoc.h
     uDocumentArea.cpp uDocumentArea.h
     uFileCommands.cpp uFileCommands.h

@@ -4,7 +4,7 @@
 
 #include "PelidorTextEditorLib_TLB.h"
 #include "uDefinitions.h"
-#include "uDocSearchBuffer.h"
+#include "uDocTextBuffer.h"
 #include "uFileDialog.h"
 #include "uFolders.h"
 #include "uMDI.h"
@@ -1305,40 +1305,35 @@ void TfrmDoc::DocumentSelectionChange()
 
 // --- Find and replace -------------------------------------------------------------
 
-void TfrmDoc::ShowFindDialog()
+// Points find and replace at the shown document's text; false without one.
+bool TfrmDoc::PointFindReplaceAtDocument()
 {
     TVTDocument *doc = GetDocument();
     if (!FindReplace || !doc)
-        return;
+        return false;
     if (!m_searchBuffer)
-        m_searchBuffer = std::make_unique<TDocumentSearchBuffer>();
+        m_searchBuffer = std::make_unique<TDocTextBuffer>();
     m_searchBuffer->SetBuffer(doc->GetTextBuffer());
     FindReplace->SetTextBuffer(m_searchBuffer.get());
-    FindReplace->ShowFind();
+    return true;
+}
+
+void TfrmDoc::ShowFindDialog()
+{
+    if (PointFindReplaceAtDocument())
+        FindReplace->ShowFind();
 }
 
 void TfrmDoc::ShowReplaceDialog()
 {
-    TVTDocument *doc = GetDocument();
-    if (!FindReplace || !doc)
-        return;
-    if (!m_searchBuffer)
-        m_searchBuffer = std::make_unique<TDocumentSearchBuffer>();
-    m_searchBuffer->SetBuffer(doc->GetTextBuffer());
-    FindReplace->SetTextBuffer(m_searchBuffer.get());
-    FindReplace->ShowReplace();
+    if (PointFindReplaceAtDocument())
+        FindReplace->ShowReplace();
 }
 
 void TfrmDoc::FindNext()
 {
-    TVTDocument *doc = GetDocument();
-    if (!FindReplace || !doc)
-        return;
-    if (!m_searchBuffer)
-        m_searchBuffer = std::make_unique<TDocumentSearchBuffer>();
-    m_searchBuffer->SetBuffer(doc->GetTextBuffer());
-    FindReplace->SetTextBuffer(m_searchBuffer.get());
-    FindReplace->FindAgain();
+    if (PointFindReplaceAtDocument())
+        FindReplace->FindAgain();
 }
 
 int TfrmDoc::GetSelStart() const
@@ -1507,7 +1502,7 @@ int TfrmDoc::FindText(const QString &Text, int StartPos, bool WholeWord, bool Ma
     if (!doc || !doc->GetTextBuffer() || Text.isEmpty())
         return -1;
     try {
-        TDocumentSearchBuffer buffer(doc->GetTextBuffer());
+        TDocTextBuffer buffer(doc->GetTextBuffer());
         TTextBufferSearch search;
         search.SetTextBuffer(&buffer);
         search.MatchCase = MatchCase;

@@ -24,7 +24,7 @@ class QSplitter;
 class QToolButton;
 class TGenericTextEditor;
 class TVTDocument;
-class TDocumentSearchBuffer;
+class TDocTextBuffer;
 
 // Results of questions and of the close protocol.
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
@@ -164,6 +164,7 @@ public:
     QString BackupSource() const;
 
     // Find and replace in the active document.
+    bool PointFindReplaceAtDocument();
     void ShowFindDialog();
     void ShowReplaceDialog();
     void FindNext();
@@ -274,6 +275,6 @@ private:
     bool FPavixDirty = false;
     TGenericTextEditor *FActiveEditor = nullptr;
     QHash<TVTDocument *, DocumentState> m_states;
-    std::unique_ptr<TDocumentSearchBuffer> m_searchBuffer;
+    std::unique_ptr<TDocTextBuffer> m_searchBuffer;
     bool m_closed = false;
 };
