@@ -1,1 +1,1 @@
-vantor_add_bench(bench_documents SOURCES bench_documents.cpp LIBS vantor_documents)
+vantor_add_bench(bench_documents SOURCES bench_documents.cpp LIBS vantor_documents vantor_views)

@@ -17,6 +17,43 @@ function(vantor_source_dir_definition source)
     COMPILE_DEFINITIONS VANTOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# Cores still built without the cast guards, until their literals say which
+# encoding they are in. One name a line so that each conversion is its own
+# small change; the list is meant to end empty.
+set(VANTOR_CAST_GUARD_EXEMPT
+  vantor_compound
+  vantor_css
+  vantor_definitions
+  vantor_doccommands
+  vantor_docfiles
+  vantor_doctext
+  vantor_documents
+  vantor_editing
+  vantor_ftp
+  vantor_helpers
+  vantor_imaging
+  vantor_imports
+  vantor_mainframe
+  vantor_migration
+  vantor_options
+  vantor_palette
+  vantor_platform
+  vantor_project
+  vantor_renderer
+  vantor_search
+  vantor_settings
+  vantor_spelling
+  vantor_taghelpers
+)
+
+# Cores convert between QString and 8-bit text only where they say how:
+# no implicit conversion from or to const char*.
+function(vantor_cast_guards target)
+  if(NOT target IN_LIST VANTOR_CAST_GUARD_EXEMPT)
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+  endif()
+endfunction()
+
 # vantor_core_library(name SOURCES ... LIBS ...)
 # A GUI-free core: links only platform, other cores and outside libraries.
 function(vantor_core_library name)
@@ -25,6 +62,7 @@ function(vantor_core_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_LIBS})
   vantor_target_defaults(${name})
+  vantor_cast_guards(${name})
 endfunction()
 
 # Adds sources (and their include folder) to the one application library
@@ -37,6 +75,21 @@ function(vantor_app_sources)
   endif()
   if(A_LIBS)
     target_link_libraries(vantor_app PUBLIC ${A_LIBS})
+  endif()
+endfunction()
+
+# Adds sources (and their include folder) to the views library: the widgets
+# and the default prompters, cursors, menus, clipboard access and sounds
+# that cores reach through interfaces the frame sets. Tests of a widget link
+# this library instead of the whole application.
+function(vantor_view_sources)
+  cmake_parse_arguments(V "" "" "SOURCES;LIBS" ${ARGN})
+  if(V_SOURCES)
+    target_sources(vantor_views PRIVATE ${V_SOURCES})
+    target_include_directories(vantor_views PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(V_LIBS)
+    target_link_libraries(vantor_views PUBLIC ${V_LIBS})
   endif()
 endfunction()
 

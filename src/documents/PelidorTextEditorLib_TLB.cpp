@@ -197,6 +197,13 @@ void TGenericTextEditor::SetColoring(vantor::LanguageExpert *Expert)
         delete old;
 }
 
+vantor::SyntaxColorRequest *TGenericTextEditor::NewColorRequest(vantor::LanguageExpert *Agent)
+{
+    auto *request = new vantor::SyntaxColorRequest(Agent, this);
+    m_request = request;
+    return request;
+}
+
 int TGenericTextEditor::bytePosition(int charPos) const
 {
     return m_buffer ? m_buffer->bytePosition(charPos) : qMax(0, charPos);

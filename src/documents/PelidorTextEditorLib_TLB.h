@@ -3,6 +3,7 @@
 // property), coloured by the language expert installed in it. Its
 // selection interface moves the caret and the selection in character
 // positions; its events follow the control's nine events.
+#include "IGenericTextEditor.h"
 #include "uPeldOleCtrls.h"
 
 #include "uLanguageExpert.h"
@@ -53,65 +54,61 @@ enum TGenericTextEditorDispId {
     dispTabAsSpaces = 50,
 };
 
-// The editor's selection interface. Positions are characters; with Select
-// a move extends the selection from its anchor instead of collapsing it.
-class TTextEditorSelection
+// The editor's selection interface over Scintilla's caret messages.
+class TTextEditorSelection : public ITextEditorSelection
 {
 public:
     explicit TTextEditorSelection(TGenericTextEditor *editor) : m_editor(editor) {}
 
-    void MoveLeft(int Count, bool Select, bool Flag);
-    void MoveRight(int Count, bool Select, bool Flag);
-    void MoveUp(int Count, bool Select, bool Flag);
-    void MoveDown(int Count, bool Select, bool Flag);
-    void PageUp(int Count, bool Select, bool Flag);
-    void PageDown(int Count, bool Select, bool Flag);
-    void WordLeft(int Count, bool Select, bool Flag);
-    void WordRight(int Count, bool Select, bool Flag);
-    void LineStart(bool Select, bool Flag);
-    void LineEnd(bool Select, bool Flag);
-    void DocStart(bool Select, bool Flag);
-    void DocEnd(bool Select, bool Flag);
-    void SelectAll(bool Flag);
-    void SetSelection(int Start, int End, bool Flag);
-    // Scrolls the selection into view.
-    void ShowSelection();
-    int GetStart() const;
-    int GetLength() const;
-    // Where the caret is (the moving end of the selection).
-    int GetCaret() const;
+    void MoveLeft(int Count, bool Select, bool Flag) override;
+    void MoveRight(int Count, bool Select, bool Flag) override;
+    void MoveUp(int Count, bool Select, bool Flag) override;
+    void MoveDown(int Count, bool Select, bool Flag) override;
+    void PageUp(int Count, bool Select, bool Flag) override;
+    void PageDown(int Count, bool Select, bool Flag) override;
+    void WordLeft(int Count, bool Select, bool Flag) override;
+    void WordRight(int Count, bool Select, bool Flag) override;
+    void LineStart(bool Select, bool Flag) override;
+    void LineEnd(bool Select, bool Flag) override;
+    void DocStart(bool Select, bool Flag) override;
+    void DocEnd(bool Select, bool Flag) override;
+    void SelectAll(bool Flag) override;
+    void SetSelection(int Start, int End, bool Flag) override;
+    void ShowSelection() override;
+    int GetStart() const override;
+    int GetLength() const override;
+    int GetCaret() const override;
 
 private:
     void repeat(unsigned int message, unsigned int extendMessage, int count, bool select);
     TGenericTextEditor *m_editor;
 };
 
-class TGenericTextEditor : public TPeldOleControl
+class TGenericTextEditor : public TPeldOleControl, public IGenericTextEditor
 {
     Q_OBJECT
 public:
     explicit TGenericTextEditor(QWidget *parent = nullptr);
     ~TGenericTextEditor() override;
 
-    // The Document property: the buffer shown; nullptr shows an empty text.
-    void SetDocument(vantor::TextBuffer *Buffer);
-    vantor::TextBuffer *GetDocument() const { return m_buffer; }
+    void SetDocument(vantor::TextBuffer *Buffer) override;
+    vantor::TextBuffer *GetDocument() const override { return m_buffer; }
 
-    // Installs the colouring of a language expert; nullptr installs none.
-    void SetColoring(vantor::LanguageExpert *Expert);
+    void SetColoring(vantor::LanguageExpert *Expert) override;
     vantor::LanguageExpert *GetColoring() const { return m_expert; }
 
     // The formatter's colour request (kept, not owned).
-    void SetColorRequest(vantor::SyntaxColorRequest *Request) { m_request = Request; }
-    vantor::SyntaxColorRequest *GetColorRequest() const { return m_request; }
+    vantor::SyntaxColorRequest *NewColorRequest(vantor::LanguageExpert *Agent) override;
+    void SetColorRequest(vantor::SyntaxColorRequest *Request) override { m_request = Request; }
+    vantor::SyntaxColorRequest *GetColorRequest() const override { return m_request; }
 
-    TTextEditorSelection *GetSelectionInterface() { return &m_selection; }
+    TTextEditorSelection *GetSelectionInterface() override { return &m_selection; }
 
-    void GetScrollPosition(int &H, int &V) const;
-    void SetScrollPosition(int H, int V);
-    void GetScrollRange(int &H, int &V) const;
-    void GetPageSize(int &H, int &V) const;
-    void GetLineSize(int &H, int &V) const;
+    void GetScrollPosition(int &H, int &V) const override;
+    void SetScrollPosition(int H, int V) override;
+    void GetScrollRange(int &H, int &V) const override;
+    void GetPageSize(int &H, int &V) const override;
+    void GetLineSize(int &H, int &V) const override;
 
     void SetDispatchProperty(int DispId, const QVariant &Value) override;
     QVariant GetDispatchProperty(int DispId) const override;

@@ -1,6 +1,6 @@
 #include "uVTActiveDocument.h"
 
-#include "PelidorTextEditorLib_TLB.h"
+#include "IGenericTextEditor.h"
 #include "uDocumentHost.h"
 #include "uMDI.h"
 #include "uVTDocument.h"
@@ -80,90 +80,90 @@ void TVTActiveDocument::onSelection(F f)
 
 void TVTActiveDocument::CursorLeft(bool Select)
 {
-    onSelection([&](TTextEditorSelection *s) { s->MoveLeft(1, Select, true); });
+    onSelection([&](ITextEditorSelection *s) { s->MoveLeft(1, Select, true); });
 }
 
 void TVTActiveDocument::CursorRight(bool Select)
 {
-    onSelection([&](TTextEditorSelection *s) { s->MoveRight(1, Select, true); });
+    onSelection([&](ITextEditorSelection *s) { s->MoveRight(1, Select, true); });
 }
 
 void TVTActiveDocument::CursorUp(bool Select)
 {
-    onSelection([&](TTextEditorSelection *s) { s->MoveUp(1, Select, true); });
+    onSelection([&](ITextEditorSelection *s) { s->MoveUp(1, Select, true); });
 }
 
 void TVTActiveDocument::CursorDown(bool Select)
 {
-    onSelection([&](TTextEditorSelection *s) { s->MoveDown(1, Select, true); });
+    onSelection([&](ITextEditorSelection *s) { s->MoveDown(1, Select, true); });
 }
 
 void TVTActiveDocument::CursorPageUp(bool Select)
 {
-    onSelection([&](TTextEditorSelection *s) { s->PageUp(1, Select, true); });
+    onSelection([&](ITextEditorSelection *s) { s->PageUp(1, Select, true); });
 }
 
 void TVTActiveDocument::CursorPageDown(bool Select)
 {
-    onSelection([&](TTextEditorSelection *s) { s->PageDown(1, Select, true); });
+    onSelection([&](ITextEditorSelection *s) { s->PageDown(1, Select, true); });
 }
 
 void TVTActiveDocument::CursorWordLeft(bool Select)
 {
-    onSelection([&](TTextEditorSelection *s) { s->WordLeft(1, Select, true); });
+    onSelection([&](ITextEditorSelection *s) { s->WordLeft(1, Select, true); });
 }
 
 void TVTActiveDocument::CursorWordRight(bool Select)
 {
-    onSelection([&](TTextEditorSelection *s) { s->WordRight(1, Select, true); });
+    onSelection([&](ITextEditorSelection *s) { s->WordRight(1, Select, true); });
 }
 
 void TVTActiveDocument::CursorLineStart(bool Select)
 {
-    onSelection([&](TTextEditorSelection *s) { s->LineStart(Select, true); });
+    onSelection([&](ITextEditorSelection *s) { s->LineStart(Select, true); });
 }
 
 void TVTActiveDocument::CursorLineEnd(bool Select)
 {
-    onSelection([&](TTextEditorSelection *s) { s->LineEnd(Select, true); });
+    onSelection([&](ITextEditorSelection *s) { s->LineEnd(Select, true); });
 }
 
 void TVTActiveDocument::CursorDocStart(bool Select)
 {
-    onSelection([&](TTextEditorSelection *s) { s->DocStart(Select, true); });
+    onSelection([&](ITextEditorSelection *s) { s->DocStart(Select, true); });
 }
 
 void TVTActiveDocument::CursorDocEnd(bool Select)
 {
-    onSelection([&](TTextEditorSelection *s) { s->DocEnd(Select, true); });
+    onSelection([&](ITextEditorSelection *s) { s->DocEnd(Select, true); });
 }
 
 void TVTActiveDocument::SelectAll()
 {
-    onSelection([&](TTextEditorSelection *s) { s->SelectAll(true); });
+    onSelection([&](ITextEditorSelection *s) { s->SelectAll(true); });
 }
 
 void TVTActiveDocument::SelectRange(int Start, int Length)
 {
-    onSelection([&](TTextEditorSelection *s) { s->SetSelection(Start, Start + Length, true); });
+    onSelection([&](ITextEditorSelection *s) { s->SetSelection(Start, Start + Length, true); });
 }
 
 void TVTActiveDocument::ShowSelection()
 {
-    onSelection([&](TTextEditorSelection *s) { s->ShowSelection(); });
+    onSelection([&](ITextEditorSelection *s) { s->ShowSelection(); });
 }
 
 int TVTActiveDocument::GetSelStart()
 {
     int result = 0;
-    onSelection([&](TTextEditorSelection *s) { result = s->GetStart(); });
+    onSelection([&](ITextEditorSelection *s) { result = s->GetStart(); });
     return result;
 }
 
 int TVTActiveDocument::GetSelLength()
 {
     int result = 0;
-    onSelection([&](TTextEditorSelection *s) { result = s->GetLength(); });
+    onSelection([&](ITextEditorSelection *s) { result = s->GetLength(); });
     return result;
 }
 

@@ -5,8 +5,8 @@
 // scroll calls. Every forwarded call swallows failures.
 #include <QString>
 
-class TGenericTextEditor;
-class TTextEditorSelection;
+class IGenericTextEditor;
+class ITextEditorSelection;
 class TVTDocument;
 namespace vantor {
 class SyntaxColorRequest;
@@ -20,9 +20,9 @@ public:
     TVTActiveDocument(const TVTActiveDocument &) = delete;
     TVTActiveDocument &operator=(const TVTActiveDocument &) = delete;
 
-    void SetEditor(TGenericTextEditor *E) { Editor = E; }
-    TGenericTextEditor *GetEditor() const { return Editor; }
-    void SetSelectionInterface(TTextEditorSelection *S) { Selection = S; }
+    void SetEditor(IGenericTextEditor *E) { Editor = E; }
+    IGenericTextEditor *GetEditor() const { return Editor; }
+    void SetSelectionInterface(ITextEditorSelection *S) { Selection = S; }
     void SetDocument(TVTDocument *Doc) { Document = Doc; }
     TVTDocument *GetDocument() const { return Document; }
     bool HasDocument() const { return Document != nullptr; }
@@ -70,9 +70,9 @@ private:
     template<typename F>
     void onSelection(F f);
 
-    TGenericTextEditor *Editor = nullptr;
-    TTextEditorSelection *Selection = nullptr;
-    TGenericTextEditor *Formatter = nullptr;
+    IGenericTextEditor *Editor = nullptr;
+    ITextEditorSelection *Selection = nullptr;
+    IGenericTextEditor *Formatter = nullptr;
     vantor::SyntaxColorRequest *ColorRequest = nullptr;
     TVTDocument *Document = nullptr;
 };

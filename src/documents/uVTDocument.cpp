@@ -1,6 +1,6 @@
 #include "uVTDocument.h"
 
-#include "PelidorTextEditorLib_TLB.h"
+#include "IGenericTextEditor.h"
 #include "uDocumentHost.h"
 #include "uMDI.h"
 #include "uVTActiveDocument.h"
@@ -105,7 +105,7 @@ void TVTDocument::TextChanged(int A1, int A2, int A3, int A4)
         OnTextChanged(A1, A2, A3, A4);
 }
 
-void TVTDocument::AttachToEditor(TGenericTextEditor *Editor, bool RestoreSel)
+void TVTDocument::AttachToEditor(IGenericTextEditor *Editor, bool RestoreSel)
 {
     if (!Editor)
         return;
@@ -358,22 +358,17 @@ void TVTDocument::SaveSelection()
     }
 }
 
-void TVTDocument::AddColorRequest(TGenericTextEditor *Formatter, vantor::SyntaxColorRequest *&Request)
+void TVTDocument::AddColorRequest(IGenericTextEditor *Formatter, vantor::SyntaxColorRequest *&Request)
 {
     if (Request || !ColorAgent || !Formatter)
         return;
-    Request = new vantor::SyntaxColorRequest(ColorAgent, Formatter);
-    Formatter->SetColorRequest(Request);
+    Request = Formatter->NewColorRequest(ColorAgent);
 }
 
 void TVTDocument::RemoveColorRequest(vantor::SyntaxColorRequest *&Request)
 {
-    if (!Request)
-        return;
-    if (auto *view = qobject_cast<TGenericTextEditor *>(Request->view())) {
-        if (view->GetColorRequest() == Request)
-            view->SetColorRequest(nullptr);
-    }
+    // The editor holds its request by a guarded pointer: deleting the
+    // request uninstalls it there.
     delete Request;
     Request = nullptr;
 }

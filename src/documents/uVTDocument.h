@@ -15,7 +15,7 @@
 #include <memory>
 #include <stdexcept>
 
-class TGenericTextEditor;
+class IGenericTextEditor;
 
 using TTextChangedEvent = std::function<void(int, int, int, int)>;
 
@@ -60,7 +60,7 @@ public:
     // The editor's view state of this document, kept by the document window.
     QByteArray ViewState;
 
-    virtual void AttachToEditor(TGenericTextEditor *Editor, bool RestoreSel);
+    virtual void AttachToEditor(IGenericTextEditor *Editor, bool RestoreSel);
     virtual int GetTokenAt(int Pos, int &Start, int &Length);
     virtual int GetColorClassCount();
     virtual const vantor::SyntaxColorClass *GetColorClass(int Index);
@@ -100,7 +100,7 @@ public:
     vantor::TextBuffer *GetTextBuffer() { return TextBuffer; }
     vantor::SyntaxColorOptions *GetColorOptions() { return ColorOptions; }
     vantor::LanguageExpert *GetExpert() { return Expert.get(); }
-    void AddColorRequest(TGenericTextEditor *Formatter, vantor::SyntaxColorRequest *&Request);
+    void AddColorRequest(IGenericTextEditor *Formatter, vantor::SyntaxColorRequest *&Request);
     void RemoveColorRequest(vantor::SyntaxColorRequest *&Request);
     bool GetColorStyle(int Index, vantor::SyntaxColorStyle &Style);
     void SetColorStyle(int Index, vantor::SyntaxColorStyle Style);
