@@ -709,12 +709,21 @@ public:
         R.Start();
     }
 
+    // The end of a parse, also when it ends by an error: the current
+    // section joins the current cell and every table still open is closed
+    // into the cell that holds it, innermost first, so the page keeps all
+    // that was read.
     void Finish()
     {
         R.Preformatted = false;
+        if (Section && !PrePending.isEmpty())
+            Section->AddText(PrePending);
+        PrePending.clear();
         if (Section && CurrentCell)
             CurrentCell->Add(std::move(Section));
         Section.reset();
+        while (!OpenTables.empty())
+            CloseTable();
         Fonts.reset();
     }
 
@@ -734,7 +743,7 @@ public:
         f.SetNominalSize(10, L.BaseSize);
         Section.reset();
         Section = std::make_unique<TPreFormated>(&L, 0, 1, nullptr, f);
-        QString pending;
+        QString &pending = PrePending;
         for (;;) {
             const QChar c = R.Ch;
             if (c.unicode() == THtmlReader::EofChar)
@@ -754,6 +763,7 @@ public:
             R.NextChar();
         }
         Section->AddText(pending);
+        pending.clear();
     }
 
 private:
@@ -767,6 +777,8 @@ private:
     int Justify = 1;
     ThtmlForm *CurrentForm = nullptr;
     int Level = 0;
+    // Preformatted characters not yet handed to the current section.
+    QString PrePending;
 
     void AddSection()
     {
@@ -1243,7 +1255,7 @@ private:
             Section = std::make_unique<TPreFormated>(&L, Level, 1, InLink ? &Url : nullptr, Fonts->Top());
         };
         newLine();
-        QString pending;
+        QString &pending = PrePending;
         auto flush = [&] {
             if (!pending.isEmpty()) {
                 Section->AddText(pending);
@@ -1311,30 +1323,91 @@ private:
 
     static TokenKind PRE_EndKind() { return PREEndSy; }
 
+    // A table between its TABLE tag and its end. The builder, not the call
+    // that reads the table, holds it with its open row, cell and caption,
+    // so that an error raised anywhere inside can still close every open
+    // part into the page (CloseTable) and no cell pointer outlives its cell.
+    struct OpenTable
+    {
+        std::unique_ptr<ThtmlTable> Table;
+        std::unique_ptr<TCellList> Row = std::make_unique<TCellList>();
+        std::unique_ptr<TCellObj> Cell;
+        std::unique_ptr<TCellObj> Caption;
+        TCell *Outer = nullptr;
+        int SavedJustify = 1;
+        bool SavedBold = false;
+        bool SavedItalic = false;
+        bool SavedUnderline = false;
+    };
+    std::vector<std::unique_ptr<OpenTable>> OpenTables;
+
+    // The cell being filled joins its row; sections go to the outer cell again.
+    void FinishCell(OpenTable &t)
+    {
+        if (!t.Cell)
+            return;
+        if (Section)
+            t.Cell->Cell->Add(std::move(Section));
+        Section.reset();
+        t.Row->push_back(std::move(t.Cell));
+        CurrentCell = t.Outer;
+    }
+
+    void FinishCaption(OpenTable &t)
+    {
+        if (!t.Caption)
+            return;
+        if (Section)
+            t.Caption->Cell->Add(std::move(Section));
+        Section.reset();
+        // A second caption replaces the first; anchors in the first go with it.
+        if (t.Table->Caption) {
+            std::vector<const TSectionBase *> gone;
+            for (auto &s : t.Table->Caption->Cell->Sections)
+                s->CollectSections(gone);
+            for (auto it = Names.begin(); it != Names.end();)
+                it = std::find(gone.begin(), gone.end(), it.value()) != gone.end() ? Names.erase(it) : std::next(it);
+        }
+        t.Table->Caption = std::move(t.Caption);
+        CurrentCell = t.Outer;
+    }
+
+    // Ends the innermost open table: its open parts join it and it joins
+    // the cell that held it; justification and styles are restored.
+    void CloseTable()
+    {
+        OpenTable &t = *OpenTables.back();
+        FinishCell(t);
+        FinishCaption(t);
+        t.Table->Rows.push_back(std::move(t.Row));
+        CurrentCell = t.Outer;
+        CurrentCell->Add(std::move(t.Table));
+        Justify = t.SavedJustify;
+        L.StyleBold = t.SavedBold;
+        L.StyleItalic = t.SavedItalic;
+        L.StyleUnderline = t.SavedUnderline;
+        OpenTables.pop_back();
+    }
+
     void DoTable()
     {
         static const std::vector<TokenKind> tableStop = {TABLEEndSy, TDSy, TDEndSy, TRSy, THSy, THEndSy,
                                                          CAPTIONSy, CAPTIONEndSy};
         AddSection();
-        TCell *savedCell = CurrentCell;
-        const int savedJustify = Justify;
-        const bool sb = L.StyleBold, si = L.StyleItalic, su = L.StyleUnderline;
-        auto table = std::make_unique<ThtmlTable>(&L, R.Attributes, Justify);
-        auto row = std::make_unique<TCellList>();
-        std::unique_ptr<TCellObj> cell;
+        {
+            auto open = std::make_unique<OpenTable>();
+            open->Table = std::make_unique<ThtmlTable>(&L, R.Attributes, Justify);
+            open->Outer = CurrentCell;
+            open->SavedJustify = Justify;
+            open->SavedBold = L.StyleBold;
+            open->SavedItalic = L.StyleItalic;
+            open->SavedUnderline = L.StyleUnderline;
+            OpenTables.push_back(std::move(open));
+        }
+        OpenTable &t = *OpenTables.back();
         bool firstTR = true;
         int rowJustify = 0;
         int rowVAlign = 1;
-        auto finishCell = [&] {
-            if (!cell)
-                return;
-            if (Section)
-                cell->Cell->Add(std::move(Section));
-            Section.reset();
-            row->push_back(std::move(cell));
-            cell.reset();
-            CurrentCell = savedCell;
-        };
         R.NextToken();
         while (R.Token != TABLEEndSy && R.Token != EndOfInput) {
             const TAttributeList &a = R.Attributes;
@@ -1342,7 +1415,7 @@ private:
             case TextSy: {
                 // Text outside the cells shows before the table.
                 TCell *inner = CurrentCell;
-                CurrentCell = savedCell;
+                CurrentCell = t.Outer;
                 DoBody(tableStop);
                 AddSection();
                 CurrentCell = inner;
@@ -1352,7 +1425,7 @@ private:
             }
             case TDSy:
             case THSy: {
-                finishCell();
+                FinishCell(t);
                 Justify = rowJustify ? rowJustify : (R.Token == TDSy ? 1 : 2);
                 Justify = alignOf(a, Justify);
                 L.StyleBold = R.Token == THSy;
@@ -1362,8 +1435,8 @@ private:
                     valign = s == QLatin1String("top") ? 0 : s == QLatin1String("bottom") ? 2
                            : s == QLatin1String("middle") ? 1 : valign;
                 }
-                cell = std::make_unique<TCellObj>(&L, &a, valign);
-                CurrentCell = cell->Cell.get();
+                t.Cell = std::make_unique<TCellObj>(&L, &a, valign);
+                CurrentCell = t.Cell->Cell.get();
                 R.NextToken();
                 DoBody(tableStop);
                 if (R.Token == BODYEndSy)
@@ -1372,14 +1445,14 @@ private:
             }
             case TDEndSy:
             case THEndSy:
-                finishCell();
+                FinishCell(t);
                 R.NextToken();
                 break;
             case TRSy: {
-                finishCell();
+                FinishCell(t);
                 if (!firstTR) {
-                    table->Rows.push_back(std::move(row));
-                    row = std::make_unique<TCellList>();
+                    t.Table->Rows.push_back(std::move(t.Row));
+                    t.Row = std::make_unique<TCellList>();
                 }
                 firstTR = false;
                 rowJustify = alignOf(a, 0);
@@ -1392,21 +1465,18 @@ private:
                 break;
             }
             case CAPTIONSy: {
-                finishCell();
+                FinishCell(t);
                 const TAttribute *al = a.FindAttribute(AlignSy);
-                table->TopCaption = !(al && al->StrValue.compare(QLatin1String("bottom"), Qt::CaseInsensitive) == 0);
-                auto caption = std::make_unique<TCellObj>(&L, nullptr, 1);
-                CurrentCell = caption->Cell.get();
+                t.Table->TopCaption =
+                    !(al && al->StrValue.compare(QLatin1String("bottom"), Qt::CaseInsensitive) == 0);
+                t.Caption = std::make_unique<TCellObj>(&L, nullptr, 1);
+                CurrentCell = t.Caption->Cell.get();
                 Justify = 2;
                 R.NextToken();
                 DoBody(tableStop);
                 if (R.Token == CAPTIONEndSy)
                     R.NextToken();
-                if (Section)
-                    caption->Cell->Add(std::move(Section));
-                Section.reset();
-                table->Caption = std::move(caption);
-                CurrentCell = savedCell;
+                FinishCaption(t);
                 break;
             }
             default:
@@ -1414,14 +1484,7 @@ private:
                 break;
             }
         }
-        finishCell();
-        table->Rows.push_back(std::move(row));
-        CurrentCell = savedCell;
-        CurrentCell->Add(std::move(table));
-        Justify = savedJustify;
-        L.StyleBold = sb;
-        L.StyleItalic = si;
-        L.StyleUnderline = su;
+        CloseTable();
         if (R.Token == TABLEEndSy)
             R.NextToken();
     }

@@ -419,4 +419,94 @@ TEST(Builder, OpenCommentAtTheEnd)
     EXPECT_EQ(static_cast<TSection *>(fromFile.Sections[0].get())->Buff, "b");
 }
 
+
+// Pages cut off inside an open "<!" while a table, caption, list, form,
+// select, map or preformatted block is still open. Whatever was read must
+// stay in the document, every anchor must name a section of it, and the
+// page must lay out and draw.
+struct CutOffCase
+{
+    const char *html;
+    const char *text;    // text that must be found in the page ("" for none)
+    const char *anchor;  // an anchor name that must stay ("" for none)
+};
+
+const CutOffCase kCutOff[] = {
+    {"<table><td>C<<!", "C", ""},
+    {"<table><caption>C<<!", "C", ""},
+    {"<table><tr><td>A<td>B<tr><td>C<b><!", "C", ""},
+    {"<table><td>A<table><td>C<b><!", "C", ""},
+    {"<table><caption>A<table><td>C<b><!", "C", ""},
+    {"<table>C<b><!", "C", ""},
+    {"<table><td><a name=x>C<b><!", "C", "X"},
+    {"<ul><li>A<table><td>C<b><!", "C", ""},
+    {"<ol><li><ul><li>C<b><!", "C", ""},
+    {"<table><td><form><select><option>C<b><!", "", ""},
+    {"<table><td>C<select><option>x<b><!", "C", ""},
+    {"<table><td>C<map name=m><area href=a.htm><!", "C", ""},
+    {"<table><td><pre>C<b><!", "C", ""},
+    {"<table><td><h1>C<b><!", "C", ""},
+    {"<table><td><font size=7><a href=u>C<b><!", "C", ""},
+    {"<table><td>C<textarea>x<b><!", "C", ""},
+};
+
+void checkCutOffPage(TSectionList &list, TNameList &names, const CutOffCase &c)
+{
+    FixedCanvas canvas;
+    int maxWidth = 0;
+    EXPECT_GT(list.DoLogic(canvas, 300, maxWidth), 0);
+    list.Draw(canvas, QRect(0, 0, 1000, 1000), 0, 0);
+    if (*c.text) {
+        EXPECT_GE(list.TCell::FindString(0, QString::fromLatin1(c.text), true), 0);
+    }
+    std::vector<const TSectionBase *> all;
+    for (auto &s : list.Sections)
+        s->CollectSections(all);
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        EXPECT_NE(std::find(all.begin(), all.end(), it.value()), all.end()) << it.key().toStdString();
+    if (*c.anchor) {
+        EXPECT_TRUE(names.contains(QString::fromLatin1(c.anchor)));
+    }
+}
+
+TEST(Builder, PagesCutOffInsideOpenElementsKeepWhatWasRead)
+{
+    QTemporaryDir dir;
+    for (const CutOffCase &c : kCutOff) {
+        SCOPED_TRACE(c.html);
+        const QByteArray html(c.html);
+        {
+            TSectionList list;
+            TNameList names;
+            EXPECT_THROW(BuildFromBuffer(list, names, html.constData(), html.size()), EParseError);
+            checkCutOffPage(list, names, c);
+        }
+        {
+            const QString file = dir.filePath(QStringLiteral("cut.htm"));
+            testsupport::writeFile(file, html);
+            TSectionList list;
+            TNameList names;
+            BuildFromFile(list, names, file);
+            checkCutOffPage(list, names, c);
+        }
+    }
+}
+
+TEST(Builder, PlainTextCutOffKeepsTheLinesRead)
+{
+    TSectionList list;
+    TNameList names;
+    EXPECT_THROW(BuildTextFromStrings(list, names, {"one", "two<!-- open"}), EParseError);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(static_cast<TSection *>(list.Sections[1].get())->Buff, "two");
+}
+
+TEST(Builder, ASecondCaptionTakesTheAnchorsOfTheFirstAway)
+{
+    TestDoc doc("<table><caption><a name=first>A</caption><caption><a name=second>B</caption><td>x</table>");
+    EXPECT_FALSE(doc.names.contains("FIRST"));
+    ASSERT_TRUE(doc.names.contains("SECOND"));
+    EXPECT_EQ(doc.Table()->Caption->Cell->Sections[0].get(), doc.names.value("SECOND"));
+}
+
 } // namespace
