@@ -247,7 +247,8 @@ const TBitmapItem *GetTheBitmap(TSectionList &list, const QString &source, int &
 {
     if (source.isEmpty())
         return nullptr;
-    const QString name = list.host().ExpandURL(source);
+    RenderLoader &loader = list.loader();
+    const QString name = loader.ExpandURL(source);
     TStringBitmapList &cache = *list.BitmapList;
     if (TBitmapItem *item = cache.Find(name)) {
         cache.Use(item);
@@ -261,9 +262,8 @@ const TBitmapItem *GetTheBitmap(TSectionList &list, const QString &source, int &
     }
     QImage pic;
     QImage mask;
-    if (list.GetBitmap) {
-        int colour = -1;
-        list.GetBitmap(source, colour, pic);
+    int colour = -1;
+    if (loader.RequestPicture(source, colour, pic)) {
         if (!pic.isNull()) {
             if (colour >= 0) {
                 mask = MakeMask(pic, TColor(colour));
@@ -273,7 +273,7 @@ const TBitmapItem *GetTheBitmap(TSectionList &list, const QString &source, int &
             }
         }
     } else {
-        if (list.host().LoadAborted())
+        if (loader.LoadAborted())
             return nullptr;
         if (IsRemoteName(name)) {
             QString tmp = RendererTempFile();
@@ -282,7 +282,7 @@ const TBitmapItem *GetTheBitmap(TSectionList &list, const QString &source, int &
             QFile::remove(tmp);
             const QString ext = LinkExtension(name);
             tmp += ext;
-            if (!list.host().FetchUrlToFile(name, tmp)) {
+            if (!loader.FetchToFile(name, tmp)) {
                 QFile::remove(tmp);
                 return nullptr;
             }

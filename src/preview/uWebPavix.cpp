@@ -79,7 +79,7 @@ void TPaintPanel::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- construction ---------------------------------------------------------
 
-TWebPavix::TWebPavix(QWidget *parent) : QWidget(parent), m_sectionList(this)
+TWebPavix::TWebPavix(QWidget *parent) : QWidget(parent), m_sectionList(this, this)
 {
     resize(150, 150);
     setCursor(Qt::IBeamCursor);
@@ -182,11 +182,11 @@ void TWebPavix::PrepareBuild()
     m_selStart = -1;
 }
 
-void TWebPavix::FinishLoad()
+void TWebPavix::FinishLoad(const TParseResult &parsed)
 {
-    m_title = ParsedTitle;
-    m_base = ParsedBase;
-    m_baseTarget = ParsedBaseTarget;
+    m_title = parsed.Title;
+    m_base = parsed.Base;
+    m_baseTarget = parsed.BaseTarget;
     m_sectionList.GetBackgroundBitmap();
     LayoutDocument();
 }
@@ -203,23 +203,27 @@ void TWebPavix::LoadDocument(const QString &fileName, int kind)
         throw EInOutError(QStringLiteral("Can't locate file: ") + name);
     }
     PrepareBuild();
+    TParseResult parsed;
     std::exception_ptr failure;
     try {
         if (kind == 0) {
-            BuildFromFile(m_sectionList, m_names, name);
+            parsed = BuildFromFile(m_sectionList, m_names, name);
         } else if (kind == 1) {
-            BuildTextFromFile(m_sectionList, m_names, name);
+            parsed = BuildTextFromFile(m_sectionList, m_names, name);
         } else {
             const QByteArray doc = (QStringLiteral("<IMG SRC=\"") + name + QStringLiteral("\">")).left(255).toUtf8();
-            BuildFromBuffer(m_sectionList, m_names, doc.constData(), doc.size());
+            parsed = BuildFromBuffer(m_sectionList, m_names, doc.constData(), doc.size());
         }
+    } catch (const EParseError &e) {
+        parsed = e.Parsed;
+        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
     const QString previous = m_currentFile;
     m_currentFile = QFileInfo(name).absoluteFilePath();
     m_currentKind = kind;
-    FinishLoad();
+    FinishLoad(parsed);
     if (!anchor.isEmpty())
         JumpToAnchor(anchor);
     else if (m_currentFile != previous) {
@@ -240,21 +244,25 @@ void TWebPavix::LoadRemoteDocument(const QString &url)
     const QString anchor = hash < 0 ? QString() : url.mid(hash + 1);
     SetProcessing(true);
     QString text;
-    if (!GetRemoteURL(name, text) && !m_aborted) {
+    if (!FetchText(name, text) && !LoadAborted()) {
         SetProcessing(false);
         throw EInOutError(QStringLiteral("GetRemoteURL Failed on: ") + name);
     }
     PrepareBuild();
+    TParseResult parsed;
     std::exception_ptr failure;
     try {
-        BuildFromText(m_sectionList, m_names, text);
+        parsed = BuildFromText(m_sectionList, m_names, text);
+    } catch (const EParseError &e) {
+        parsed = e.Parsed;
+        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
     const QString previous = m_currentFile;
     m_currentFile = name;
     m_currentKind = 3;
-    FinishLoad();
+    FinishLoad(parsed);
     if (!anchor.isEmpty())
         JumpToAnchor(anchor);
     else if (m_currentFile != previous)
@@ -275,16 +283,20 @@ void TWebPavix::LoadFromString(const QString &name, const QString &text)
     const QString anchor = hash < 0 ? QString() : name.mid(hash + 1);
     SetProcessing(true);
     PrepareBuild();
+    TParseResult parsed;
     std::exception_ptr failure;
     try {
-        BuildFromText(m_sectionList, m_names, text);
+        parsed = BuildFromText(m_sectionList, m_names, text);
+    } catch (const EParseError &e) {
+        parsed = e.Parsed;
+        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
     const QString previous = m_currentFile;
     m_currentFile = docName;
     m_currentKind = 3;
-    FinishLoad();
+    FinishLoad(parsed);
     if (!anchor.isEmpty())
         JumpToAnchor(anchor);
     else if (m_currentFile != previous)
@@ -358,16 +370,20 @@ void TWebPavix::LoadStringsAs(const QStringList &strings, int kind)
         return;
     SetProcessing(true);
     PrepareBuild();
+    TParseResult parsed;
     std::exception_ptr failure;
     try {
         if (kind == 1)
-            BuildTextFromStrings(m_sectionList, m_names, strings);
+            parsed = BuildTextFromStrings(m_sectionList, m_names, strings);
         else
-            BuildFromStrings(m_sectionList, m_names, strings);
+            parsed = BuildFromStrings(m_sectionList, m_names, strings);
+    } catch (const EParseError &e) {
+        parsed = e.Parsed;
+        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
-    FinishLoad();
+    FinishLoad(parsed);
     ScrollTo(0);
     m_panel->update();
     m_currentFile.clear();
@@ -382,13 +398,17 @@ void TWebPavix::LoadFromBuffer(const char *buffer, qsizetype length)
         return;
     SetProcessing(true);
     PrepareBuild();
+    TParseResult parsed;
     std::exception_ptr failure;
     try {
-        BuildFromBuffer(m_sectionList, m_names, buffer, length);
+        parsed = BuildFromBuffer(m_sectionList, m_names, buffer, length);
+    } catch (const EParseError &e) {
+        parsed = e.Parsed;
+        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
-    FinishLoad();
+    FinishLoad(parsed);
     ScrollTo(0);
     m_panel->update();
     m_currentFile.clear();
@@ -907,12 +927,14 @@ void TWebPavix::FormSubmitted(const QString &action, const QString &method, cons
 void TWebPavix::SetOnBitmapRequest(TViewGetBitmapEvent handler)
 {
     m_onBitmapRequest = std::move(handler);
-    if (m_onBitmapRequest)
-        m_sectionList.GetBitmap = [this](const QString &src, int &colour, QImage &pic) {
-            m_onBitmapRequest(this, src, colour, pic);
-        };
-    else
-        m_sectionList.GetBitmap = nullptr;
+}
+
+bool TWebPavix::RequestPicture(const QString &src, int &transparentColor, QImage &picture)
+{
+    if (!m_onBitmapRequest)
+        return false;
+    m_onBitmapRequest(this, src, transparentColor, picture);
+    return true;
 }
 
 // ---- fetching and history -------------------------------------------------

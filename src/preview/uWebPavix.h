@@ -51,7 +51,9 @@ private:
     bool m_painting = false;
 };
 
-class TWebPavix : public QWidget, public TRenderHost
+// The view is its document's render host (painting, form controls,
+// errors) and its loader (pictures and remote pages).
+class TWebPavix : public QWidget, public TRenderHost, public RenderLoader
 {
     Q_OBJECT
 public:
@@ -97,7 +99,7 @@ public:
 
     // Fetching and history.
     bool GetRemoteURL(const QString &url, QString &text);
-    bool FetchUrlToFile(const QString &url, const QString &fileName) override;
+    bool FetchUrlToFile(const QString &url, const QString &fileName);
     void Abort();
     void AddToHistory(const QString &prevName, const QString &prevTitle, int prevKind, int prevPos);
     void ClearHistory();
@@ -171,8 +173,14 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
-    // Render host.
+    // Loader: pictures are offered to OnBitmapRequest first; remote pages
+    // and pictures are fetched by GetRemoteURL and FetchUrlToFile.
+    bool RequestPicture(const QString &src, int &transparentColor, QImage &picture) override;
+    bool FetchText(const QString &url, QString &text) override { return GetRemoteURL(url, text); }
+    bool FetchToFile(const QString &url, const QString &fileName) override { return FetchUrlToFile(url, fileName); }
     bool LoadAborted() const override { return m_aborted; }
+
+    // Render host.
     void ReportError(const QString &message) override;
     void PostScrollKey(int key) override;
     std::unique_ptr<TFormWindowControl> CreateFormWindow(TFormControlObj &control) override;
@@ -183,7 +191,7 @@ private:
     void LoadDocument(const QString &fileName, int kind);
     void LoadRemoteDocument(const QString &url);
     void PrepareBuild();
-    void FinishLoad();
+    void FinishLoad(const TParseResult &parsed);
     void LayoutDocument();
     void ArrangeScrollBars();
     void RelayoutKeepingPosition();

@@ -454,7 +454,8 @@ void THorzLine::CopyText()
 
 // ---- TSectionList ---------------------------------------------------------
 
-TSectionList::TSectionList(TRenderHost *h) : TCell(this), Host(h), BitmapList(std::make_unique<TStringBitmapList>())
+TSectionList::TSectionList(TRenderHost *h, RenderLoader *loader)
+    : TCell(this), Host(h), Loader(loader), BitmapList(std::make_unique<TStringBitmapList>())
 {
 }
 

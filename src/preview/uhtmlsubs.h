@@ -3,6 +3,7 @@
 // that hold sections, the sections without text (spaces, rules, page
 // marks), the fonts every text run is drawn with, and link targets.
 #include "RenderCanvas.h"
+#include "RenderLoader.h"
 #include "ureadHTML.h"
 
 #include <QImage>
@@ -291,19 +292,12 @@ public:
     virtual void StateChanged() = 0;
 };
 
-// What the view that owns a section list does for it.
+// What the view that owns a section list does for it on screen (what it
+// loads goes through RenderLoader).
 class TRenderHost
 {
 public:
     virtual ~TRenderHost() = default;
-    // The full address or path under which a SRC is fetched and cached.
-    virtual QString ExpandURL(const QString &link) { return link; }
-    virtual bool FetchUrlToFile(const QString &url, const QString &fileName)
-    {
-        Q_UNUSED(url); Q_UNUSED(fileName);
-        return false;
-    }
-    virtual bool LoadAborted() const { return false; }
     // Repaints the paint panel's invalid parts at once.
     virtual void UpdatePanel() {}
     // Reports a layout error (an error box in the view).
@@ -318,20 +312,22 @@ public:
     }
 };
 
-// Asked for a picture before it is loaded; transparentColor starts at -1
-// and may be set to an RGB value whose pixels become see-through.
-using TGetBitmapEvent = std::function<void(const QString &src, int &transparentColor, QImage &picture)>;
 using TFormSubmitEvent = std::function<void(const QString &action, const QString &method, const QStringList &results)>;
 
 class TSectionList : public TCell
 {
 public:
-    explicit TSectionList(TRenderHost *host = nullptr);
+    // Neither host nor loader is owned; without them the list draws
+    // nowhere else and loads local pictures only.
+    explicit TSectionList(TRenderHost *host = nullptr, RenderLoader *loader = nullptr);
     ~TSectionList() override;
 
     TRenderHost *Host;
     TRenderHost DefaultHost;
     TRenderHost &host() { return Host ? *Host : DefaultHost; }
+    RenderLoader *Loader;
+    RenderLoader DefaultLoader;
+    RenderLoader &loader() { return Loader ? *Loader : DefaultLoader; }
 
     int BaseSize = 12;
     QString FontName = QStringLiteral("Times New Roman");
@@ -351,7 +347,6 @@ public:
     bool BitmapLoaded = false;
     TFreeList<ThtmlForm> htmlFormList;
     TFreeList<TMapItem> MapList;
-    TGetBitmapEvent GetBitmap;
     TFormSubmitEvent SubmitForm;
     std::function<void(TColor)> BackgroundChange;
     // Told before a section that failed its layout is dropped.

@@ -647,10 +647,6 @@ void THtmlReader::NextTextAreaToken()
 // current cell and switching fonts through the font stack.
 // ============================================================================
 
-QString ParsedTitle;
-QString ParsedBase;
-QString ParsedBaseTarget;
-
 namespace {
 
 using StopSet = std::initializer_list<TokenKind>;
@@ -686,6 +682,7 @@ public:
     Builder(TSectionList &list, TNameList &names) : L(list), Names(names) {}
 
     THtmlReader R;
+    TParseResult Parsed;
 
     void Start()
     {
@@ -697,9 +694,7 @@ public:
         Fonts = std::make_unique<TFontStack>(base);
         Url.Clear();
         InLink = false;
-        ParsedTitle.clear();
-        ParsedBase.clear();
-        ParsedBaseTarget.clear();
+        Parsed = {};
         Justify = 1;
         L.StyleBold = L.StyleItalic = L.StyleUnderline = false;
         L.SubSupState = sbNone;
@@ -821,15 +816,15 @@ private:
             case TITLESy:
                 R.NextToken();
                 while (R.Token == TextSy) {
-                    ParsedTitle += R.TokenText;
+                    Parsed.Title += R.TokenText;
                     R.NextToken();
                 }
                 break;
             case BASESy:
                 if (const TAttribute *a = R.Attributes.FindAttribute(HrefSy))
-                    ParsedBase = a->StrValue;
+                    Parsed.Base = a->StrValue;
                 if (const TAttribute *a = R.Attributes.FindAttribute(TargetSy))
-                    ParsedBaseTarget = a->StrValue;
+                    Parsed.BaseTarget = a->StrValue;
                 R.NextToken();
                 break;
             case BODYSy:
@@ -1493,61 +1488,62 @@ private:
 enum class OpenComment { Stop, Raise };
 
 template <class SetSource, class Run>
-void runParse(TSectionList &list, TNameList &names, SetSource setSource, Run run, OpenComment onComment)
+TParseResult runParse(TSectionList &list, TNameList &names, SetSource setSource, Run run, OpenComment onComment)
 {
     Builder b(list, names);
     setSource(b.R);
     try {
         b.Start();
         run(b);
-    } catch (const EParseError &) {
+    } catch (const EParseError &e) {
         b.Finish();
         if (onComment == OpenComment::Raise)
-            throw;
-        return;
+            throw EParseError(e.Message(), b.Parsed);
+        return b.Parsed;
     } catch (...) {
         b.Finish();
         throw;
     }
     b.Finish();
+    return b.Parsed;
 }
 
 } // namespace
 
-void BuildFromFile(TSectionList &list, TNameList &names, const QString &fileName)
+TParseResult BuildFromFile(TSectionList &list, TNameList &names, const QString &fileName)
 {
-    runParse(list, names, [&](THtmlReader &r) { r.SetSourceFile(fileName); }, [](Builder &b) { b.Body(); },
-             OpenComment::Stop);
+    return runParse(list, names, [&](THtmlReader &r) { r.SetSourceFile(fileName); }, [](Builder &b) { b.Body(); },
+                    OpenComment::Stop);
 }
 
-void BuildFromBuffer(TSectionList &list, TNameList &names, const char *buffer, qsizetype length)
+TParseResult BuildFromBuffer(TSectionList &list, TNameList &names, const char *buffer, qsizetype length)
 {
-    runParse(list, names, [&](THtmlReader &r) { r.SetSourceBuffer(buffer, length); }, [](Builder &b) { b.Body(); },
-             OpenComment::Raise);
+    return runParse(list, names, [&](THtmlReader &r) { r.SetSourceBuffer(buffer, length); },
+                    [](Builder &b) { b.Body(); }, OpenComment::Raise);
 }
 
-void BuildFromText(TSectionList &list, TNameList &names, const QString &text)
+TParseResult BuildFromText(TSectionList &list, TNameList &names, const QString &text)
 {
-    runParse(list, names, [&](THtmlReader &r) { r.SetSourceText(text); }, [](Builder &b) { b.Body(); },
-             OpenComment::Raise);
+    return runParse(list, names, [&](THtmlReader &r) { r.SetSourceText(text); }, [](Builder &b) { b.Body(); },
+                    OpenComment::Raise);
 }
 
-void BuildFromStrings(TSectionList &list, TNameList &names, const QStringList &lines)
+TParseResult BuildFromStrings(TSectionList &list, TNameList &names, const QStringList &lines)
 {
-    runParse(list, names, [&](THtmlReader &r) { r.SetSourceStrings(lines); }, [](Builder &b) { b.Body(); },
-             OpenComment::Raise);
+    return runParse(list, names, [&](THtmlReader &r) { r.SetSourceStrings(lines); }, [](Builder &b) { b.Body(); },
+                    OpenComment::Raise);
 }
 
-void BuildTextFromFile(TSectionList &list, TNameList &names, const QString &fileName)
+TParseResult BuildTextFromFile(TSectionList &list, TNameList &names, const QString &fileName)
 {
-    runParse(list, names, [&](THtmlReader &r) { r.SetSourceFile(fileName); }, [](Builder &b) { b.PlainText(); },
-             OpenComment::Stop);
+    return runParse(list, names, [&](THtmlReader &r) { r.SetSourceFile(fileName); },
+                    [](Builder &b) { b.PlainText(); }, OpenComment::Stop);
 }
 
-void BuildTextFromStrings(TSectionList &list, TNameList &names, const QStringList &lines)
+TParseResult BuildTextFromStrings(TSectionList &list, TNameList &names, const QStringList &lines)
 {
-    runParse(list, names, [&](THtmlReader &r) { r.SetSourceStrings(lines); }, [](Builder &b) { b.PlainText(); },
-             OpenComment::Raise);
+    return runParse(list, names, [&](THtmlReader &r) { r.SetSourceStrings(lines); },
+                    [](Builder &b) { b.PlainText(); }, OpenComment::Raise);
 }
 
 namespace {

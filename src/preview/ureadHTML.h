@@ -11,13 +11,26 @@
 #include <stdexcept>
 #include <vector>
 
-// An input that ends inside a "<!" comment.
+// What a body parse found besides the document: the page's title and its
+// BASE address and target. Each parse returns its own, so views that parse
+// at the same time keep theirs apart.
+struct TParseResult
+{
+    QString Title;
+    QString Base;
+    QString BaseTarget;
+};
+
+// An input that ends inside a "<!" comment. Raised by a body parse, it
+// carries what that parse had found up to there.
 class EParseError : public std::runtime_error
 {
 public:
-    explicit EParseError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit EParseError(const QString &message, TParseResult parsed = {})
+        : std::runtime_error(message.toStdString()), Parsed(std::move(parsed)), m_message(message) {}
     QString Message() const { return m_message; }
+
+    TParseResult Parsed;
 
 private:
     QString m_message;
@@ -154,21 +167,18 @@ class TSectionBase;
 // Upper-cased anchor names with the section that holds each.
 using TNameList = QMap<QString, TSectionBase *>;
 
-// Title, base address and base target of the page parsed last.
-extern QString ParsedTitle;
-extern QString ParsedBase;
-extern QString ParsedBaseTarget;
-
-// Body parses. The caller clears the list and names and sets the list's
-// defaults first. An open comment at the end stops the file parses (the
-// document built so far stays) and raises EParseError from the others.
-void BuildFromFile(TSectionList &list, TNameList &names, const QString &fileName);
-void BuildFromBuffer(TSectionList &list, TNameList &names, const char *buffer, qsizetype length);
-void BuildFromStrings(TSectionList &list, TNameList &names, const QStringList &lines);
+// Body parses; each returns what it found (TParseResult). The caller clears
+// the list and names and sets the list's defaults first. An open comment at
+// the end stops the file parses (the document built so far stays) and
+// raises EParseError from the others; either way every element still open
+// is closed into the page, so it holds all that was read and lays out.
+TParseResult BuildFromFile(TSectionList &list, TNameList &names, const QString &fileName);
+TParseResult BuildFromBuffer(TSectionList &list, TNameList &names, const char *buffer, qsizetype length);
+TParseResult BuildFromStrings(TSectionList &list, TNameList &names, const QStringList &lines);
 // Text that is already characters (no encoding to find); as BuildFromBuffer.
-void BuildFromText(TSectionList &list, TNameList &names, const QString &text);
-void BuildTextFromFile(TSectionList &list, TNameList &names, const QString &fileName);
-void BuildTextFromStrings(TSectionList &list, TNameList &names, const QStringList &lines);
+TParseResult BuildFromText(TSectionList &list, TNameList &names, const QString &text);
+TParseResult BuildTextFromFile(TSectionList &list, TNameList &names, const QString &fileName);
+TParseResult BuildTextFromStrings(TSectionList &list, TNameList &names, const QStringList &lines);
 
 // Whether a document describes a frame set (its first structural tag is
 // FRAMESET).

@@ -59,13 +59,14 @@ struct TestDoc
     TSectionList list;
     TNameList names;
     FixedCanvas canvas;
+    TParseResult parsed;
     int height = 0;
     int maxWidth = 0;
 
     explicit TestDoc(const QString &html, int width = 400, TRenderHost *host = nullptr) : list(host)
     {
         const QByteArray b = html.toUtf8();
-        BuildFromBuffer(list, names, b.constData(), b.size());
+        parsed = BuildFromBuffer(list, names, b.constData(), b.size());
         Layout(width);
     }
     void Layout(int width)

@@ -3,6 +3,7 @@
 #include "FixedCanvas.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -153,21 +154,78 @@ TEST_F(ImageTest, CacheAgesAndIsLimited)
     EXPECT_EQ(list.BitmapList->Count(), 0);
 }
 
-TEST_F(ImageTest, RequestHandlerSuppliesPictures)
+// A loader that answers from memory: pictures by request, remote pictures
+// as files written from bytes.
+class MemoryLoader : public RenderLoader
 {
+public:
+    bool answerRequests = false;
+    bool aborted = false;
+    QByteArray remoteBytes;
     QStringList asked;
-    list.GetBitmap = [&](const QString &src, int &colour, QImage &pic) {
+    QStringList fetched;
+    QString lastFile;
+
+    bool RequestPicture(const QString &src, int &colour, QImage &pic) override
+    {
+        if (!answerRequests)
+            return false;
         asked << src;
         pic = QImage(3, 3, QImage::Format_RGB32);
         pic.fill(0xFF0000FF);
         colour = 0x0000FF;
-    };
+        return true;
+    }
+    bool FetchToFile(const QString &url, const QString &fileName) override
+    {
+        fetched << url;
+        lastFile = fileName;
+        testsupport::writeFile(fileName, remoteBytes);
+        return !remoteBytes.isEmpty();
+    }
+    bool LoadAborted() const override { return aborted; }
+};
+
+TEST_F(ImageTest, RequestHandlerSuppliesPictures)
+{
+    MemoryLoader loader;
+    loader.answerRequests = true;
+    list.Loader = &loader;
     int transp = 0;
     const TBitmapItem *item = GetTheBitmap(list, "logo.gif", transp);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(asked, QStringList{"logo.gif"});
+    EXPECT_EQ(loader.asked, QStringList{"logo.gif"});
     EXPECT_EQ(transp, 2);
     EXPECT_EQ(qAlpha(item->Drawable.pixel(1, 1)), 0);
+    EXPECT_TRUE(loader.fetched.isEmpty());
+}
+
+TEST_F(ImageTest, RemotePicturesAreFetchedThroughTheLoader)
+{
+    MemoryLoader loader;
+    list.Loader = &loader;
+    int transp = 0;
+
+    // A failed fetch gives none and leaves no file behind.
+    EXPECT_EQ(GetTheBitmap(list, "http://h/none.gif", transp), nullptr);
+    ASSERT_EQ(loader.fetched, QStringList{"http://h/none.gif"});
+    EXPECT_TRUE(loader.lastFile.endsWith(".gif"));
+    EXPECT_FALSE(QFile::exists(loader.lastFile));
+
+    loader.remoteBytes = makeGif("GIF89a", false, true);
+    const TBitmapItem *item = GetTheBitmap(list, "http://h/pic.gif", transp);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Picture.size(), QSize(2, 1));
+    EXPECT_EQ(item->Transp, 2);
+    EXPECT_FALSE(QFile::exists(loader.lastFile));
+    // Cached under its address: not fetched again.
+    EXPECT_EQ(GetTheBitmap(list, "http://h/pic.gif", transp), item);
+    EXPECT_EQ(loader.fetched.size(), 2);
+
+    // After the user stopped the load nothing more is fetched.
+    loader.aborted = true;
+    EXPECT_EQ(GetTheBitmap(list, "http://h/other.gif", transp), nullptr);
+    EXPECT_EQ(loader.fetched.size(), 2);
 }
 
 struct MapCase

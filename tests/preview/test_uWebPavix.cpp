@@ -272,3 +272,97 @@ TEST_F(ViewTest, RenderingRegions)
 }
 
 } // namespace
+
+namespace {
+
+// Two views whose pages are parsed at the same time: the second view loads
+// its page while the first is still loading (from the first's picture
+// request, which runs inside its load). Each keeps its own title and base.
+TEST_F(ViewTest, TwoViewsParsingAtOnceKeepTheirOwnTitlesAndBases)
+{
+    TWebPavix other;
+    const QString second = write("b.htm", "<title>Page B</title><base href=\"http://b.example/dir/\" target=bframe>b");
+    QStringList requested;
+    view.SetViewImages(true);
+    view.SetOnBitmapRequest([&](TWebPavix *, const QString &src, int &, QImage &picture) {
+        requested << src;
+        other.LoadFromFile(second);
+        picture = QImage(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+    });
+    view.LoadFromString("a", "<title>Page A</title><base href=\"http://a.example/\" target=aframe><img src=a.png>");
+    EXPECT_EQ(requested, QStringList{"a.png"});
+    EXPECT_EQ(view.GetTitle(), "Page A");
+    EXPECT_EQ(view.GetBase(), "http://a.example/");
+    EXPECT_EQ(view.GetBaseTarget(), "aframe");
+    EXPECT_EQ(view.ExpandURL("x.htm"), "http://a.example/x.htm");
+    EXPECT_EQ(other.GetTitle(), "Page B");
+    EXPECT_EQ(other.GetBase(), "http://b.example/dir/");
+    EXPECT_EQ(other.GetBaseTarget(), "bframe");
+    EXPECT_EQ(other.ExpandURL("x.htm"), "http://b.example/dir/x.htm");
+}
+
+// A view whose remote pages come from memory: pages go through the view's
+// loader like pictures do.
+class ServedView : public TWebPavix
+{
+public:
+    QMap<QString, QString> pages;
+    QStringList asked;
+    bool abortAll = false;
+
+    bool FetchText(const QString &url, QString &text) override
+    {
+        asked << url;
+        if (abortAll || !pages.contains(url))
+            return false;
+        text = pages.value(url);
+        return true;
+    }
+    bool LoadAborted() const override { return abortAll; }
+};
+
+TEST(ViewLoader, RemotePagesComeThroughTheLoader)
+{
+    ServedView view;
+    view.resize(300, 200);
+    view.pages.insert("http://h/p.htm", "<title>Remote</title><a name=there>here");
+    view.LoadFromURL("http://h/p.htm#there");
+    EXPECT_EQ(view.asked, QStringList{"http://h/p.htm"});
+    EXPECT_EQ(view.GetTitle(), "Remote");
+    EXPECT_EQ(view.GetCurrentFile(), "http://h/p.htm");
+    EXPECT_EQ(view.CurrentKind(), 3);
+
+    try {
+        view.LoadFromURL("http://h/missing.htm#x");
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.Message(), "GetRemoteURL Failed on: http://h/missing.htm");
+    }
+    EXPECT_EQ(view.GetTitle(), "Remote");
+    EXPECT_FALSE(view.Processing());
+
+    // A load the user stopped shows an empty page, without an error.
+    view.abortAll = true;
+    view.LoadFromURL("http://h/p.htm");
+    EXPECT_EQ(view.GetTitle(), "");
+    EXPECT_EQ(view.SectionList().TCell::FindString(0, "here", true), -1);
+}
+
+// Files cut off inside an open "<!" while a table is open: the preview shows
+// what was read and paints.
+TEST_F(ViewTest, FilesCutOffInsideATableShowWhatWasRead)
+{
+    for (const char *html : {"<table><td>C<<!", "<table><caption>C<<!",
+                             "<title>T</title><table><tr><td><table><td>C<b><!"}) {
+        SCOPED_TRACE(html);
+        const QString file = write("cut.htm", html);
+        view.LoadFromFile(file);
+        EXPECT_GE(view.SectionList().TCell::FindString(0, "C", true), 0);
+        EXPECT_FALSE(view.RenderToImage().isNull());
+        view.Clear();
+    }
+    EXPECT_EQ(view.GetCurrentFile(), dir.filePath("cut.htm"));
+}
+
+} // namespace

@@ -349,9 +349,9 @@ TEST(Builder, TitleBaseAndForms)
                 "<body><form action=go method=post><select name=s><option>a<option selected value=x>b</select>"
                 "<textarea name=t>one\r\ntwo\r\nthree</textarea><input type=hidden name=h value=1>"
                 "<input name=q></form><input name=outside></body>");
-    EXPECT_EQ(ParsedTitle, "My & page");
-    EXPECT_EQ(ParsedBase, "http://h/d/");
-    EXPECT_EQ(ParsedBaseTarget, "main");
+    EXPECT_EQ(doc.parsed.Title, "My & page");
+    EXPECT_EQ(doc.parsed.Base, "http://h/d/");
+    EXPECT_EQ(doc.parsed.BaseTarget, "main");
     ASSERT_EQ(doc.list.htmlFormList.size(), 2u);
     ThtmlForm *f = doc.list.htmlFormList[0].get();
     EXPECT_EQ(f->Action, "go");
@@ -371,7 +371,7 @@ TEST(Builder, TitleBaseAndForms)
     EXPECT_EQ(implicit->Action, "");
 
     TestDoc next("<p>x");
-    EXPECT_EQ(ParsedBaseTarget, "");
+    EXPECT_EQ(next.parsed.BaseTarget, "");
 }
 
 TEST(Builder, MapsAndImages)
@@ -407,7 +407,14 @@ TEST(Builder, OpenCommentAtTheEnd)
 {
     TSectionList list;
     TNameList names;
-    EXPECT_THROW(BuildFromStrings(list, names, {"a<br><!-- never closed"}), EParseError);
+    try {
+        BuildFromStrings(list, names, {"<title>T</title><base href=b.htm>a<br><!-- never closed"});
+        ADD_FAILURE() << "no error";
+    } catch (const EParseError &e) {
+        EXPECT_EQ(e.Message(), "Open Comment at End of HTML File");
+        EXPECT_EQ(e.Parsed.Title, "T");
+        EXPECT_EQ(e.Parsed.Base, "b.htm");
+    }
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(static_cast<TSection *>(list.Sections[0].get())->Buff, "a");
 
@@ -415,7 +422,7 @@ TEST(Builder, OpenCommentAtTheEnd)
     const QString file = dir.filePath("c.htm");
     testsupport::writeFile(file, "b<br><!-- never closed");
     TSectionList fromFile;
-    BuildFromFile(fromFile, names, file);
+    EXPECT_EQ(BuildFromFile(fromFile, names, file).Title, "");
     EXPECT_EQ(static_cast<TSection *>(fromFile.Sections[0].get())->Buff, "b");
 }
 
