@@ -39,7 +39,6 @@ set(VANTOR_CAST_GUARD_EXEMPT
   vantor_palette
   vantor_platform
   vantor_project
-  vantor_renderer
   vantor_search
   vantor_settings
   vantor_spelling

@@ -67,7 +67,7 @@ void SelTextCollect::AddText(QStringView text)
 {
     for (QChar c : text)
         if (!isPlaceholder(c))
-            Text += c.unicode() == 160 ? QChar(' ') : c;
+            Text += c.unicode() == 160 ? QLatin1Char(' ') : c;
 }
 
 void SelTextCollect::AddLine(QStringView text)

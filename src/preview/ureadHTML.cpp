@@ -319,7 +319,7 @@ void THtmlReader::basicChar()
         }
         c = QChar(13);
     } else if (u == 9) {
-        c = QChar(' ');
+        c = QLatin1Char(' ');
     }
     if (c.unicode() == EofChar && m_inComment) {
         m_inComment = false;
