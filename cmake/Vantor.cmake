@@ -43,6 +43,7 @@ set(VANTOR_CAST_GUARD_EXEMPT
   vantor_settings
   vantor_spelling
   vantor_taghelpers
+  vantor_texthelpers
 )
 
 # Cores convert between QString and 8-bit text only where they say how:

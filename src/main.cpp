@@ -4,6 +4,7 @@
 #include "uApplication.h"
 #include "uInitialise.h"
 #include "uOneInstance.h"
+#include "uWidgetUiServices.h"
 
 #include <QApplication>
 
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
     // The web-browser preview shares OpenGL contexts with the main window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The cores ask and show through message boxes, cursors and sounds.
+    InstallWidgetUiServices();
     // The guard runs before any of the program's own start-up steps.
     OneInstanceInit();
 

@@ -1,26 +1,24 @@
 #include "uGeneralHelpers.h"
 
+#include "uFolders.h"
 #include "uPathHelpers.h"
 #include "uRegIniFile.h"
 #include "uTextFileCodec.h"
 #include "uTextHelpers.h"
 #include "uTextOperations.h"
+#include "uUiServices.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <QWidget>
 
 #include <array>
 #include <limits>
-#include <optional>
 
 namespace {
 
@@ -93,29 +91,16 @@ SystemColorRole systemColorRole(int index)
     return roles[index];
 }
 
+// Without an installed prompter the helpers ask through the user-interface
+// services the frame set.
 class DefaultPrompter : public THelperPrompter
 {
 public:
-    bool askYesNo(const QString &question) override
-    {
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-            return false;
-        return QMessageBox::question(QApplication::activeWindow(), QApplication::applicationName(),
-                                     question, QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes;
-    }
-    void showError(const QString &message) override
-    {
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            qWarning("%s", qPrintable(message));
-            return;
-        }
-        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
-    }
+    bool askYesNo(const QString &question) override { return UiServices().AskYesNo(question); }
+    void showError(const QString &message) override { UiServices().ShowError(message); }
 };
 
 DefaultPrompter g_defaultPrompter;
-std::optional<QCursor> g_busyCursor;
 THelperPrompter *g_prompter = nullptr;
 
 bool sameRoot(const QString &a, const QString &b)
@@ -368,6 +353,21 @@ QString ReadFileText(const QString &FileName)
     return decodeFileBytes(file.readAll());
 }
 
+QString GetTempDir()
+{
+    return VantorFolders::tempFolder();
+}
+
+QString GetWindowsTempPath()
+{
+    return GetTempDir();
+}
+
+QString GetPreviewTempFileName()
+{
+    return GetTempDir() + QStringLiteral("~vtprev.htm");
+}
+
 QString GetTempFolder()
 {
     return GetTempDir();
@@ -472,56 +472,28 @@ QString formPositionKey(const QString &formName)
 
 } // namespace
 
-bool LoadFormPosition(TRegIniFile *RegIni, QWidget *Form, const QString &FormName)
+TFormPosition ReadFormPosition(TRegIniFile *RegIni, const QString &FormName)
 {
     const QString key = formPositionKey(FormName);
     const QString unset = QStringLiteral("-999");
-    const int top = strictInteger(RegIni->ReadString(key, QStringLiteral("Top"), unset));
-    const int left = strictInteger(RegIni->ReadString(key, QStringLiteral("Left"), unset));
-    const int width = strictInteger(RegIni->ReadString(key, QStringLiteral("Width"), unset));
-    const int height = strictInteger(RegIni->ReadString(key, QStringLiteral("Height"), unset));
-
-    bool result = false;
-    const QString state = lowerAscii(RegIni->ReadString(key, QStringLiteral("Window State"), QString()));
-    if (state == QLatin1String("max")) {
-        Form->setWindowState(Qt::WindowMaximized);
-        result = true;
-    } else if (state == QLatin1String("min")) {
-        Form->setWindowState(Qt::WindowMinimized);
-        result = true;
-    } else if (state == QLatin1String("normal")) {
-        Form->setWindowState(Qt::WindowNoState);
-        result = true;
-    }
-    if (Form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-        return result;
-
-    if (top == -999)
-        result = false;
-    else
-        Form->move(Form->x(), top);
-    if (left != -999)
-        Form->move(left, Form->y());
-    if (width != -999)
-        Form->resize(width, Form->height());
-    if (height != -999)
-        Form->resize(Form->width(), height);
-    return result;
+    TFormPosition position;
+    position.Top = strictInteger(RegIni->ReadString(key, QStringLiteral("Top"), unset));
+    position.Left = strictInteger(RegIni->ReadString(key, QStringLiteral("Left"), unset));
+    position.Width = strictInteger(RegIni->ReadString(key, QStringLiteral("Width"), unset));
+    position.Height = strictInteger(RegIni->ReadString(key, QStringLiteral("Height"), unset));
+    position.State = lowerAscii(RegIni->ReadString(key, QStringLiteral("Window State"), QString()));
+    return position;
 }
 
-bool SaveFormPosition(TRegIniFile *RegIni, QWidget *Form, const QString &FormName)
+bool WriteFormPosition(TRegIniFile *RegIni, const QString &FormName, const TFormPosition &Position)
 {
     const QString key = formPositionKey(FormName);
-    const Qt::WindowStates state = Form->windowState();
     try {
-        RegIni->WriteString(key, QStringLiteral("Top"), QString::number(Form->y()));
-        RegIni->WriteString(key, QStringLiteral("Left"), QString::number(Form->x()));
-        RegIni->WriteString(key, QStringLiteral("Width"), QString::number(Form->width()));
-        RegIni->WriteString(key, QStringLiteral("Height"), QString::number(Form->height()));
-        RegIni->WriteString(key, QStringLiteral("Window State"),
-                            state & Qt::WindowMinimized   ? QStringLiteral("Min")
-                            : state & Qt::WindowMaximized ? QStringLiteral("Max")
-                                                          : QStringLiteral("Normal"));
+        RegIni->WriteString(key, QStringLiteral("Top"), QString::number(Position.Top));
+        RegIni->WriteString(key, QStringLiteral("Left"), QString::number(Position.Left));
+        RegIni->WriteString(key, QStringLiteral("Width"), QString::number(Position.Width));
+        RegIni->WriteString(key, QStringLiteral("Height"), QString::number(Position.Height));
+        RegIni->WriteString(key, QStringLiteral("Window State"), Position.State);
     } catch (const std::exception &) {
         return false;
     }
@@ -545,33 +517,14 @@ THelperPrompter &helperPrompter()
     return g_prompter ? *g_prompter : g_defaultPrompter;
 }
 
-QCursor busyCursorShape()
-{
-    return g_busyCursor ? *g_busyCursor : QCursor(Qt::WaitCursor);
-}
-
-void setBusyCursorShape(const QCursor &cursor)
-{
-    g_busyCursor = cursor;
-}
-
 void SetBusyCursor()
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
-    const QCursor cursor = busyCursorShape();
-    if (QGuiApplication::overrideCursor())
-        QGuiApplication::changeOverrideCursor(cursor);
-    else
-        QGuiApplication::setOverrideCursor(cursor);
+    UiServices().SetBusyCursor();
 }
 
 void SetNormalCursor()
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    UiServices().SetNormalCursor();
 }
 
 // ---- Scrambler ----

@@ -10,9 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
-class QCursor;
 class TRegIniFile;
-class QWidget;
 
 // Search, split and cut.
 int FastPos(const QString &Pattern, const QString &Text);
@@ -59,6 +57,10 @@ TColor resolveSystemColor(TColor color);
 // Files, folders, windows and the user.
 // Throws EFOpenError when the file cannot be opened.
 QString ReadFileText(const QString &FileName);
+// The private temporary folder, its older names and the preview file in it.
+QString GetTempDir();
+QString GetWindowsTempPath();
+QString GetPreviewTempFileName();
 QString GetTempFolder();
 QString CreateTempFile(const QString &Prefix);
 QString JoinPathText(const QString &Folder, const QString &Name);
@@ -67,20 +69,28 @@ QString GetExeDir();
 // Copies the embedded resource ":/<ResType>/<ResName>" to FileName.
 bool ExtractResourceToFile(const QString &FileName, const QString &ResName, const QString &ResType);
 // Window position under "Form Positions\<FormName>" of the registry
-// object's current key. Load throws EConvertError for a stored value that is
-// not a number.
-bool LoadFormPosition(TRegIniFile *RegIni, QWidget *Form, const QString &FormName);
-bool SaveFormPosition(TRegIniFile *RegIni, QWidget *Form, const QString &FormName);
+// object's current key; a value never stored reads as -999. Read throws
+// EConvertError for a stored value that is not a number. The views'
+// LoadFormPosition and SaveFormPosition apply it to a window.
+struct TFormPosition {
+    int Top = -999;
+    int Left = -999;
+    int Width = -999;
+    int Height = -999;
+    // "max", "min" or "normal" (read lower-cased); empty when never stored.
+    QString State;
+};
+TFormPosition ReadFormPosition(TRegIniFile *RegIni, const QString &FormName);
+bool WriteFormPosition(TRegIniFile *RegIni, const QString &FormName, const TFormPosition &Position);
 bool AskYesNo(const QString &Question);
+// The hourglass through the user-interface services.
 void SetBusyCursor();
 void SetNormalCursor();
-// The shape SetBusyCursor shows: the wait cursor unless another is set.
-QCursor busyCursorShape();
-void setBusyCursorShape(const QCursor &cursor);
 
 // Questions and notices of the helpers go through this interface, so that a
-// caller without a window, or a test, can answer them. The default shows
-// message boxes.
+// caller without a window, or a test, can answer them. The default asks
+// through the user-interface services (message boxes once the frame has
+// installed them).
 class THelperPrompter
 {
 public:

@@ -6,8 +6,7 @@
 #include "uRegistry.h"
 #include "uTextHelpers.h"
 
-#include <QApplication>
-#include <QWidget>
+#include <algorithm>
 
 // ---- Text ----
 
@@ -309,26 +308,6 @@ bool IsGeckoAvailable()
 }
 
 // ---- User interface ----
-
-void SetControlsEnabled(QWidget *Container, bool Enabled)
-{
-    if (!Container)
-        return;
-    const auto children = Container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    for (QWidget *child : children)
-        child->setEnabled(Enabled);
-    Container->setEnabled(Enabled);
-}
-
-void CenterImageInParent(QWidget *Image)
-{
-    if (!Image || !Image->parentWidget())
-        return;
-    const QWidget *parent = Image->parentWidget();
-    const int left = std::max(0, parent->width() / 2 - Image->width() / 2);
-    const int top = std::max(0, parent->height() / 2 - Image->height() / 2);
-    Image->move(left, top);
-}
 
 void ShowHourglass()
 {

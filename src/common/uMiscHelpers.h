@@ -2,11 +2,10 @@
 // Further text routines (replacing from a position, repeated replacing, last
 // occurrence, trimming a set of characters, stripping tags), direct registry
 // values and marker keys, a registry key tree backed up as INI text, the
-// web-browser control probe and small user-interface helpers.
+// web-browser control probe and the hourglass.
 #include <QString>
 #include <QStringList>
 
-class QWidget;
 class TRegistry;
 class TRegIniFile;
 
@@ -38,8 +37,7 @@ bool ImportIniFileToRegIni(TRegIniFile *RegIni, const QString &Key, const QStrin
 int GetWebBrowserControlVersion();
 bool IsGeckoAvailable();
 
-// User interface.
-void SetControlsEnabled(QWidget *Container, bool Enabled);
-void CenterImageInParent(QWidget *Image);
+// The hourglass (SetControlsEnabled and CenterImageInParent, which act on
+// widgets, are in uFormHelpers).
 void ShowHourglass();
 void RestoreCursor();

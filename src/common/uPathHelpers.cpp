@@ -1,7 +1,5 @@
 #include "uPathHelpers.h"
 
-#include "uFolders.h"
-#include "uMiscHelpers.h"
 #include "uTextHelpers.h"
 
 #include <QDir>
@@ -154,24 +152,9 @@ QString ExpandRelativePath(const QString &BaseFile, const QString &Link)
     return result;
 }
 
-QString GetTempDir()
-{
-    return VantorFolders::tempFolder();
-}
-
-QString GetWindowsTempPath()
-{
-    return GetTempDir();
-}
-
 QString GetSystemDir()
 {
     return QStringLiteral("/usr/bin");
-}
-
-QString GetPreviewTempFileName()
-{
-    return GetTempDir() + QStringLiteral("~vtprev.htm");
 }
 
 QString CreateTempFileIn(const QString &Folder)
@@ -301,7 +284,7 @@ QString ResolveURL(const QString &Link, const QString &BaseURL)
 
     if (Link.startsWith(kSlash) || Link.startsWith(QLatin1Char('~'))) {
         if (Link.contains(QStringLiteral("../"))) {
-            const int last = LastPos(QStringLiteral("../"), Link);
+            const int last = int(Link.lastIndexOf(QStringLiteral("../"))) + 1;
             result = origin + Link.mid(last + 1);
         } else {
             result = origin + (Link.startsWith(QLatin1Char('~')) ? kSlash + Link : Link);

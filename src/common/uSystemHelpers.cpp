@@ -1,36 +1,24 @@
 #include "uSystemHelpers.h"
 
-#include <sndfile.h>
-
 #include "uDefinitions.h"
 #include "uFolders.h"
 #include "uGeneralHelpers.h"
 #include "uOptions.h"
 #include "uTextHelpers.h"
+#include "uUiServices.h"
 #include "uVantorReg.h"
 
-#include <QAbstractButton>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QCursor>
-#include <QEventLoop>
-#include <QPixmap>
-#include <QSoundEffect>
-#include <QTimer>
 #include <QtEndian>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLibraryInfo>
-#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -215,71 +203,6 @@ bool optionOn(bool (TVantorOptions::*getter)() const)
     return (options.*getter)();
 }
 
-// The longest a sound may hold up its caller, beyond its own length.
-const int kSoundGraceMs = 2000;
-const int kSoundLimitMs = 30000;
-
-// Length of a sound file in milliseconds; -1 when it is no sound file.
-int soundLength(const QString &file)
-{
-    SF_INFO info{};
-    SNDFILE *sound = sf_open(QFile::encodeName(file).constData(), SFM_READ, &info);
-    if (!sound)
-        return -1;
-    sf_close(sound);
-    if (info.samplerate <= 0)
-        return -1;
-    return int(std::min<sf_count_t>(info.frames * 1000 / info.samplerate, kSoundLimitMs));
-}
-
-void playSoundFile(const QString &file, bool wait)
-{
-    if (!QFileInfo(file).isFile() || !QCoreApplication::instance())
-        return;
-    // Without an output device nothing can be heard, and the sound would
-    // never report its end.
-    if (QMediaDevices::audioOutputs().isEmpty())
-        return;
-    const int length = soundLength(file);
-    if (length < 0)
-        return;
-    auto *effect = new QSoundEffect(QCoreApplication::instance());
-    QTimer::singleShot(length + kSoundGraceMs, effect, &QObject::deleteLater);
-    auto finished = [effect] {
-        return effect->status() == QSoundEffect::Error
-            || (effect->status() == QSoundEffect::Ready && !effect->isPlaying());
-    };
-    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-        if (!effect->isPlaying())
-            effect->deleteLater();
-    });
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-        if (effect->status() == QSoundEffect::Error)
-            effect->deleteLater();
-        else if (effect->status() == QSoundEffect::Ready && !effect->isPlaying())
-            effect->play();
-    });
-    effect->setSource(QUrl::fromLocalFile(file));
-    if (!wait)
-        return;
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(effect, &QSoundEffect::playingChanged, &loop, [&loop, effect] {
-        if (!effect->isPlaying())
-            loop.quit();
-    });
-    QObject::connect(effect, &QSoundEffect::statusChanged, &loop, [&loop, effect] {
-        if (effect->status() == QSoundEffect::Error)
-            loop.quit();
-    });
-    QObject::connect(effect, &QObject::destroyed, &loop, &QEventLoop::quit);
-    limit.start(length + kSoundGraceMs);
-    if (!finished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
 // The program and arguments of a partner's desktop file, with %f and %u
 // codes replaced by FileName and other field codes dropped.
 bool startDesktopFile(const QString &desktopFile, const QString &fileName)
@@ -385,7 +308,7 @@ void PlayEventSound(const QString &Event)
     } catch (const ERegistryException &) {
         return;
     }
-    playSoundFile(file, Event == QLatin1String("VantorShutdown"));
+    UiServices().PlaySoundFile(file, Event == QLatin1String("VantorShutdown"));
 }
 
 bool FindBrowsers(QStringList &List)
@@ -554,29 +477,9 @@ void LoadAnimatedCursor()
         return;
     QPoint hotSpot(-1, -1);
     const QImage frame = firstAniFrame(file.readAll(), &hotSpot);
-    if (frame.isNull() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (frame.isNull())
         return;
-    setBusyCursorShape(QCursor(QPixmap::fromImage(frame), hotSpot.x(), hotSpot.y()));
-}
-
-void PaintWizardImage(const QString &ResName256, const QString &ResNameFull, QPainter &Painter)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const bool fewColours = screen && screen->depth() <= 8;
-    QImage image(QStringLiteral(":/bitmaps/") + (fewColours ? ResName256 : ResNameFull));
-    if (image.isNull())
-        return;
-    // The bottom-left pixel gives the transparent colour.
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = image.pixel(0, image.height() - 1);
-    for (int y = 0; y < image.height(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == transparent)
-                line[x] = qRgba(0, 0, 0, 0);
-        }
-    }
-    Painter.drawImage(0, 0, image);
+    UiServices().SetBusyCursorImage(frame, hotSpot.x(), hotSpot.y());
 }
 
 void DeleteFolderTree(const QString &Folder)
@@ -609,13 +512,4 @@ int ListFolder(const QString &Folder, QStringList &FolderList, QStringList &File
             FileList.append(entry.fileName());
     }
     return 0;
-}
-
-void SetToolbarButtonEnabled(int ButtonId, bool Flag)
-{
-    if (ButtonId < 0 || ButtonId >= ButtonCount)
-        return;
-    const auto &details = ButtonDetails[ButtonId];
-    if (details && details->Button)
-        details->Button->setEnabled(Flag);
 }

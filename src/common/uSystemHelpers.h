@@ -2,14 +2,14 @@
 // Operations that touch the machine around the program: the status line,
 // event sounds, discovery of the installed web browsers and of the hosted
 // browser control, the recent-files list, the sibling editor and the partner
-// programs, the busy cursor, wizard pictures, folder listing and deletion,
-// and the enabling of toolbar buttons.
+// programs, the animated busy cursor, folder listing and deletion. Sounds
+// and the cursor go through the user-interface services; wizard pictures
+// and toolbar buttons are in uFormHelpers.
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-class QPainter;
 class QImage;
 class QPoint;
 class QByteArray;
@@ -52,10 +52,8 @@ void LaunchPaintShopPro(const QString &FileName);
 void RunComponent(const QString &ComponentName, const QString &Program);
 void RegisterHelperServers();
 void LoadAnimatedCursor();
-void PaintWizardImage(const QString &ResName256, const QString &ResNameFull, QPainter &Painter);
 void DeleteFolderTree(const QString &Folder);
 int ListFolder(const QString &Folder, QStringList &FolderList, QStringList &FileList);
-void SetToolbarButtonEnabled(int ButtonId, bool Flag);
 
 // The delimiters of an embedded Interactor block.
 extern const char *const InteractorBlockStart;

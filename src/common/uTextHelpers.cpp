@@ -1,11 +1,10 @@
 #include "uTextHelpers.h"
 
 #include "uTextFileCodec.h"
+#include "uUiServices.h"
 
-#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSaveFile>
 
 namespace {
@@ -559,9 +558,7 @@ bool WriteTextFile(const QString &FileName, const QString &Text)
 
 QString GetClipboardText()
 {
-    if (!QGuiApplication::instance())
-        return QString();
-    QString text = QGuiApplication::clipboard()->text();
+    QString text = UiServices().ClipboardText();
     const int nul = text.indexOf(QChar(0));
     if (nul >= 0)
         text.truncate(nul);

@@ -19,7 +19,7 @@ vantor_core_library(vantor_documents
     uVTDocumentmanager.cpp
     uVTActiveDocument.cpp
     uMDI.cpp
-  LIBS vantor_editing vantor_options vantor_definitions vantor_platform Vantor::QScintilla Qt6::Widgets)
+  LIBS vantor_editing vantor_uiservices vantor_options vantor_definitions vantor_platform)
 
 # The editor control widget and its control host.
 vantor_view_sources(

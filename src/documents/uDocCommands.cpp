@@ -8,17 +8,14 @@
 #include "uTagHelpers.h"
 #include "uTextBufferSearch.h"
 #include "uTextHelpers.h"
+#include "uUiServices.h"
 #include "uVantorReg.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QLocale>
-#include <QMenu>
-#include <QPrinterInfo>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -66,28 +63,6 @@ public:
 
 private:
     IDocText *m_text;
-};
-
-// Restores the cursor on every way out.
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            m_set = false;
-    }
-    ~WaitCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool m_set = true;
 };
 
 // Replaces every occurrence in one undo step; the number replaced.
@@ -140,9 +115,7 @@ void IDocCommandHost::SetSelText(const QString &text)
 
 QString IDocCommandHost::ClipboardText() const
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return {};
-    return QGuiApplication::clipboard()->text();
+    return UiServices().ClipboardText();
 }
 
 TDocCommandOptions IDocCommandHost::Options() const
@@ -187,7 +160,7 @@ QString IDocCommandHost::ProgramFolder() const
 
 int IDocCommandHost::PrinterCount() const
 {
-    return int(QPrinterInfo::availablePrinterNames().size());
+    return UiServices().PrinterCount();
 }
 
 // ---- Pure pieces ----
@@ -877,7 +850,7 @@ QString TDocCommands::MakeFileLink(const QString &File) const
 
 QString TDocCommands::MakeImageTag(const QString &File) const
 {
-    const WaitCursor wait;
+    const TBusyCursor wait;
     const QString url = PathToFileURL(MakeRelativePath(m_host->FileName(), File));
     const QString selection = GetSelText();
     if (GetSelLength() > 0)
@@ -907,27 +880,10 @@ QString TDocCommands::MacroFileName() const
     return PathJoin(m_host->ProgramFolder(), QStringLiteral("VTMacros.mac"));
 }
 
-void TDocCommands::LoadMacroMenu(QMenu *mnuMacros)
+QList<TMacroMenuEntry> TDocCommands::MacroMenuEntries() const
 {
-    if (!mnuMacros)
-        return;
-    mnuMacros->clear();
-    mnuMacros->menuAction()->setEnabled(false);
     bool opened = false;
-    const QStringList lines = readMacroLines(MacroFileName(), &opened);
-    if (lines.isEmpty())
-        return;
-    QMenu *parent = mnuMacros;
-    for (const TMacroMenuEntry &entry : ParseMacroMenu(lines)) {
-        if (entry.Group) {
-            parent = mnuMacros->addMenu(entry.Caption);
-            continue;
-        }
-        const QString caption = entry.Caption;
-        QAction *item = parent->addAction(caption);
-        QObject::connect(item, &QAction::triggered, mnuMacros, [this, caption] { RunMacro(caption); });
-    }
-    mnuMacros->menuAction()->setEnabled(true);
+    return ParseMacroMenu(readMacroLines(MacroFileName(), &opened));
 }
 
 void TDocCommands::RunMacro(const QString &Caption)

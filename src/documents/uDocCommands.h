@@ -12,8 +12,6 @@
 
 #include <functional>
 
-class QMenu;
-
 // The text of a document as the commands use it. Replace (from
 // ISearchBuffer) is one undo step unless a group around it joins several.
 class IDocText : public ISearchBuffer {
@@ -200,7 +198,9 @@ public:
 
     // Macros.
     QString MacroFileName() const;
-    void LoadMacroMenu(QMenu *mnuMacros);
+    // The Macros menu's entries from the macro file; empty when the file
+    // is missing or holds none. The views' LoadMacroMenu shows them.
+    QList<TMacroMenuEntry> MacroMenuEntries() const;
     void RunMacro(const QString &Caption);
 
     // Clipboard slots: digits "0" to "9".

@@ -1,18 +1,14 @@
 #include "uDocumentHost.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "uUiServices.h"
 
 namespace {
 
-class MessageBoxes : public IDocumentMessages
+// Without other messages set, errors go through the user-interface services.
+class ServiceMessages : public IDocumentMessages
 {
 public:
-    void ShowError(const QString &Text) override
-    {
-        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), Text,
-                              QMessageBox::Ok);
-    }
+    void ShowError(const QString &Text) override { UiServices().ShowError(Text); }
 };
 
 IDocumentMessages *&currentMessages()
@@ -25,9 +21,9 @@ IDocumentMessages *&currentMessages()
 
 IDocumentMessages &DocumentMessages()
 {
-    static MessageBoxes boxes;
+    static ServiceMessages services;
     IDocumentMessages *messages = currentMessages();
-    return messages ? *messages : boxes;
+    return messages ? *messages : services;
 }
 
 void SetDocumentMessages(IDocumentMessages *Messages)

@@ -85,6 +85,7 @@ public:
     virtual void ShowError(const QString &Text) = 0;
 };
 
-// The messages in use: a message box unless another was set (tests).
+// The messages in use: the user-interface services' error message unless
+// others were set (tests).
 IDocumentMessages &DocumentMessages();
 void SetDocumentMessages(IDocumentMessages *Messages);

@@ -3,9 +3,10 @@
 #include "IGenericTextEditor.h"
 #include "uDocumentHost.h"
 #include "uMDI.h"
+#include "uUiServices.h"
 #include "uVTActiveDocument.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -15,26 +16,6 @@ TPublishFieldExpander &publishFieldExpander()
     static TPublishFieldExpander expander;
     return expander;
 }
-
-// The hourglass for the life of the guard (nothing without a GUI).
-class HourGlass
-{
-public:
-    HourGlass()
-    {
-        m_set = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-        if (m_set)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~HourGlass()
-    {
-        if (m_set)
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_set = false;
-};
 
 TVTActiveDocument *activeDocument()
 {
@@ -149,7 +130,7 @@ void TVTDocument::LoadColorSettings() {}
 bool TVTDocument::LoadFromFile(const QString &FileName)
 {
     bool Result = true;
-    HourGlass hourGlass;
+    TBusyCursor hourGlass;
     QCoreApplication::processEvents();
     QString message = QStringLiteral("An error occurred while trying to open the file %1.");
     vantor::FileResult r;
@@ -176,7 +157,7 @@ bool TVTDocument::LoadFromFile(const QString &FileName)
 bool TVTDocument::SaveToFile(const QString &FileName)
 {
     bool Result = true;
-    HourGlass hourGlass;
+    TBusyCursor hourGlass;
     const QFileInfo info(FileName);
     const bool readOnly = info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
     bool ok = false;

@@ -246,40 +246,15 @@ TEST(Scrambler, RoundTripsEveryText)
 
 #include "uRegIniFile.h"
 
-#include <QWidget>
-
 namespace {
 
-TEST(RegIni, BoolsAndFormPositions)
+TEST(RegIni, Bools)
 {
     TRegIniFile regIni("Software\\Pelidor\\FormTest");
     regIni.WriteString("Flags", "On", "Yes");
     EXPECT_TRUE(RegIniReadBool(&regIni, "Flags", "On", "false"));
     EXPECT_FALSE(RegIniReadBool(&regIni, "Flags", "Missing", "false"));
     EXPECT_TRUE(RegIniReadBool(&regIni, "Flags", "Missing", "true"));
-
-    QWidget form;
-    form.setGeometry(100, 100, 300, 200);
-    const QRect before = form.geometry();
-    EXPECT_FALSE(LoadFormPosition(&regIni, &form, "frmNone"));
-    EXPECT_EQ(form.geometry(), before);
-
-    form.move(40, 50);
-    form.resize(320, 240);
-    EXPECT_TRUE(SaveFormPosition(&regIni, &form, "frmTest"));
-    EXPECT_EQ(regIni.ReadString("Form Positions\\frmTest", "Window State", ""), "Normal");
-    QWidget other;
-    EXPECT_TRUE(LoadFormPosition(&regIni, &other, "frmTest"));
-    EXPECT_EQ(other.pos(), QPoint(40, 50));
-    EXPECT_EQ(other.size(), QSize(320, 240));
-
-    regIni.WriteString("Form Positions\\frmMax", "Window State", "MAX");
-    QWidget maximised;
-    EXPECT_TRUE(LoadFormPosition(&regIni, &maximised, "frmMax"));
-    EXPECT_TRUE(maximised.windowState() & Qt::WindowMaximized);
-
-    regIni.WriteString("Form Positions\\frmBad", "Top", "abc");
-    EXPECT_THROW(LoadFormPosition(&regIni, &other, "frmBad"), EConvertError);
 }
 
 } // namespace

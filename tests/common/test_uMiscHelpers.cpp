@@ -1,7 +1,5 @@
 #include "uMiscHelpers.h"
 
-#include <QApplication>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,42 +94,6 @@ TEST(BrowserControl, Probes)
     const int version = GetWebBrowserControlVersion();
     EXPECT_TRUE(version == 4 || version == -1);
     EXPECT_FALSE(IsGeckoAvailable());
-}
-
-TEST(UserInterface, EnablesDirectChildrenAndCentres)
-{
-    QWidget parent;
-    parent.resize(200, 100);
-    auto *child = new QWidget(&parent);
-    auto *grandChild = new QWidget(child);
-    grandChild->setEnabled(false);
-    child->resize(50, 40);
-    SetControlsEnabled(&parent, true);
-    EXPECT_TRUE(child->isEnabled());
-    EXPECT_FALSE(grandChild->isEnabled());
-    SetControlsEnabled(&parent, false);
-    EXPECT_FALSE(parent.isEnabled());
-    EXPECT_FALSE(child->isEnabled());
-
-    CenterImageInParent(child);
-    EXPECT_EQ(child->pos(), QPoint(75, 30));
-    child->resize(400, 300);
-    CenterImageInParent(child);
-    EXPECT_EQ(child->pos(), QPoint(0, 0));
-    QWidget orphan;
-    orphan.move(5, 5);
-    CenterImageInParent(&orphan);
-    EXPECT_EQ(orphan.pos(), QPoint(5, 5));
-}
-
-TEST(UserInterface, HourglassIsRestored)
-{
-    ShowHourglass();
-    ShowHourglass();
-    ASSERT_NE(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    RestoreCursor();
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

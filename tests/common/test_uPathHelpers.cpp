@@ -248,8 +248,6 @@ TEST_F(FolderTree, TempFiles)
     EXPECT_TRUE(name.endsWith(".tmp"));
     EXPECT_TRUE(QFileInfo::exists(name));
     EXPECT_NE(CreateTempFileIn(dir.path()), name);
-    EXPECT_TRUE(GetPreviewTempFileName().endsWith("/~vtprev.htm"));
-    EXPECT_TRUE(GetTempDir().endsWith('/'));
 }
 
 } // namespace

@@ -180,12 +180,10 @@ TEST(BrowserControl, ProbeGivesAKnownValue)
 #include "uPathHelpers.h"
 #include "uVantorReg.h"
 
+#include "UiServicesStandIn.h"
+
 #include <QBuffer>
-#include <QCursor>
 #include <QElapsedTimer>
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QPushButton>
 #include <QTest>
 #include <QtEndian>
 
@@ -212,6 +210,8 @@ TEST(TempFolders, TempDirIsThePrivateFolder)
 {
     EXPECT_EQ(GetTempDir(), VantorFolders::tempFolder());
     EXPECT_EQ(GetTempFolder(), VantorFolders::tempFolder());
+    EXPECT_TRUE(GetPreviewTempFileName().endsWith("/~vtprev.htm"));
+    EXPECT_TRUE(GetTempDir().endsWith('/'));
 }
 
 TEST(SiblingEditor, PathFromTheRegistry)
@@ -227,21 +227,6 @@ TEST(SiblingEditor, PathFromTheRegistry)
     EXPECT_FALSE(RunBrevant());
     reg->CloseKey();
     reg->DeleteKey("\\Software\\Pelidor\\Brevant");
-}
-
-TEST(Toolbar, EnablesTheButtonOfARecord)
-{
-    QPushButton button;
-    ButtonDetails[btnidSave] = std::make_unique<TButtonDetails>();
-    SetToolbarButtonEnabled(btnidSave, false);
-    ButtonDetails[btnidSave]->Button = &button;
-    SetToolbarButtonEnabled(btnidSave, false);
-    EXPECT_FALSE(button.isEnabled());
-    SetToolbarButtonEnabled(btnidSave, true);
-    EXPECT_TRUE(button.isEnabled());
-    SetToolbarButtonEnabled(66, true);
-    SetToolbarButtonEnabled(500, true);
-    ButtonDetails[btnidSave].reset();
 }
 
 // Options, the program folder and the prompter for the tests below.
@@ -420,58 +405,39 @@ TEST_F(ProgramFixture, AnimatedCursorBecomesTheBusyCursor)
     EXPECT_TRUE(firstAniFrame(ani.left(60), nullptr).isNull());
 
     writeFile(ProgramFolder + "Vantor.ani", ani);
+    TUiServicesStandIn ui;
     options->SetAnimCursor(false);
     LoadAnimatedCursor();
-    EXPECT_EQ(busyCursorShape().shape(), Qt::WaitCursor);
+    EXPECT_TRUE(ui.cursorImage.isNull());
     options->SetAnimCursor(true);
     LoadAnimatedCursor();
-    EXPECT_EQ(busyCursorShape().shape(), Qt::BitmapCursor);
-    EXPECT_EQ(busyCursorShape().hotSpot(), QPoint(3, 5));
-    setBusyCursorShape(QCursor(Qt::WaitCursor));
+    EXPECT_EQ(ui.cursorImage.size(), QSize(16, 16));
+    EXPECT_EQ(ui.hotSpot, QPoint(3, 5));
     QFile::remove(ProgramFolder + "Vantor.ani");
 }
 
-QByteArray silentWave(int milliseconds)
+// The registered file of an event plays while sounds are on; only the
+// shutdown sound holds up its caller.
+TEST_F(ProgramFixture, EventSoundsPlayTheRegisteredFile)
 {
-    const int rate = 8000;
-    const int samples = rate * milliseconds / 1000;
-    QByteArray data(samples * 2, 0);
-    QByteArray fmt(16, 0);
-    qToLittleEndian<quint16>(1, fmt.data());        // PCM
-    qToLittleEndian<quint16>(1, fmt.data() + 2);    // mono
-    qToLittleEndian<quint32>(rate, fmt.data() + 4);
-    qToLittleEndian<quint32>(rate * 2, fmt.data() + 8);
-    qToLittleEndian<quint16>(2, fmt.data() + 12);
-    qToLittleEndian<quint16>(16, fmt.data() + 14);
-    const QByteArray body = "WAVE" + chunk("fmt ", fmt) + chunk("data", data);
-    return chunk("RIFF", body);
-}
-
-TEST_F(ProgramFixture, ShutdownSoundPlaysToTheEnd)
-{
-    const QString wave = dir.filePath("shutdown.wav");
-    writeFile(wave, silentWave(600));
     TVantorReg *reg = EnsureVantorReg();
-    reg->CloseKey();
-    ASSERT_TRUE(reg->OpenKey("\\AppEvents\\Schemes\\Apps\\Vantor\\VantorShutdown\\.current", true));
-    reg->WriteString("", wave);
+    for (const char *event : {"VantorShutdown", "VantorOpen"}) {
+        reg->CloseKey();
+        ASSERT_TRUE(reg->OpenKey(QString("\\AppEvents\\Schemes\\Apps\\Vantor\\") + event + "\\.current", true));
+        reg->WriteString("", QString("/sounds/") + event + ".wav");
+    }
     reg->CloseKey();
 
+    TUiServicesStandIn ui;
     options->SetSoundFX(true);
     PlayEventSound("VantorMissing");
-    QElapsedTimer timer;
-    timer.start();
     PlayEventSound("VantorShutdown");
-    const qint64 elapsed = timer.elapsed();
-    // Without an audio device the sound cannot play and the call returns.
-    if (!QMediaDevices::audioOutputs().isEmpty()) {
-        EXPECT_GE(elapsed, 500);
-    }
-    EXPECT_LT(elapsed, 10000);
+    PlayEventSound("VantorOpen");
+    PlayEventSound("..\\VantorOpen");
+    EXPECT_EQ(ui.sounds, QStringList({"/sounds/VantorShutdown.wav (waits)", "/sounds/VantorOpen.wav"}));
     options->SetSoundFX(false);
-    timer.restart();
     PlayEventSound("VantorShutdown");
-    EXPECT_LT(timer.elapsed(), 400);
+    EXPECT_EQ(ui.sounds.size(), 2);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "uTextHelpers.h"
 
+#include "UiServicesStandIn.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -276,9 +278,10 @@ TEST_F(TextFiles, FailedWriteKeepsOldFileAndReportsFailure)
 
 TEST(Clipboard, TextUpToItsZero)
 {
-    QGuiApplication::clipboard()->setText(QString("abc") + QChar(0) + "def");
+    TUiServicesStandIn ui;
+    ui.clipboard = QString("abc") + QChar(0) + "def";
     EXPECT_EQ(GetClipboardText(), "abc");
-    QGuiApplication::clipboard()->clear();
+    ui.clipboard.clear();
     EXPECT_EQ(GetClipboardText(), "");
 }
 

@@ -1,2 +1,3 @@
 vantor_add_test(test_doccommands SOURCES test_doccommands.cpp LIBS vantor_doccommands)
 vantor_add_test(test_doctextbuffer SOURCES test_doctextbuffer.cpp LIBS vantor_doctext vantor_findreplace)
+vantor_add_test(test_uMacroMenu SOURCES test_uMacroMenu.cpp LIBS vantor_views)

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -663,9 +662,7 @@ TEST(DocCommands, Macros)
     host.programFolder = dir.path();
     TDocCommands cmd(&host);
 
-    QMenu menu;
-    cmd.LoadMacroMenu(&menu);
-    EXPECT_FALSE(menu.menuAction()->isEnabled());
+    EXPECT_TRUE(cmd.MacroMenuEntries().isEmpty());
     host.Select(0, 4);
     cmd.RunMacro(QStringLiteral("Bold"));
     ASSERT_EQ(host.messages.size(), 1);
@@ -676,18 +673,16 @@ TEST(DocCommands, Macros)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("{1}{Bold}}{{<B>{{}}</B>\r\nFormatting\r\n{2}{Block}}{{<DIV>\x1e{{}}\x1e</DIV>\r\n");
     file.close();
-    cmd.LoadMacroMenu(&menu);
-    EXPECT_TRUE(menu.menuAction()->isEnabled());
-    const QList<QAction *> top = menu.actions();
-    ASSERT_EQ(top.size(), 2);
-    EXPECT_EQ(top[0]->text(), QStringLiteral("Bold"));
-    EXPECT_EQ(top[1]->text(), QStringLiteral("Formatting"));
-    ASSERT_TRUE(top[1]->menu());
-    ASSERT_EQ(top[1]->menu()->actions().size(), 1);
-    EXPECT_EQ(top[1]->menu()->actions()[0]->text(), QStringLiteral("Block"));
+    const QList<TMacroMenuEntry> entries = cmd.MacroMenuEntries();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0].Caption, QStringLiteral("Bold"));
+    EXPECT_FALSE(entries[0].Group);
+    EXPECT_EQ(entries[1].Caption, QStringLiteral("Formatting"));
+    EXPECT_TRUE(entries[1].Group);
+    EXPECT_EQ(entries[2].Caption, QStringLiteral("Block"));
 
     host.Select(0, 4);
-    top[1]->menu()->actions()[0]->trigger();
+    cmd.RunMacro(QStringLiteral("Block"));
     EXPECT_EQ(host.Text(), QStringLiteral("<DIV>\r\nword\r\n</DIV>"));
     EXPECT_EQ(host.selStart, int(host.Text().size()));
 
