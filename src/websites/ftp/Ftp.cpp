@@ -5,16 +5,27 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
-// Server text: UTF-8 when it is valid UTF-8, else Windows-1252.
-QString decodeText(const QByteArray &bytes)
+// Server text: UTF-8 when it is valid UTF-8, else Windows-1252, which maps
+// every byte to one character and back. eightBit tells which it was.
+QString serverText(const QByteArray &bytes, bool *eightBit = nullptr)
 {
-    return vantor::decodeText(bytes).text;
+    vantor::DecodedText decoded = vantor::decodeText(bytes);
+    if (eightBit)
+        *eightBit = decoded.encoding == vantor::TextEncoding::Windows1252;
+    return std::move(decoded.text);
+}
+
+// The bytes of text that serverText read from Windows-1252.
+QByteArray eightBitBytes(const QString &text)
+{
+    return vantor::encodeText(text, vantor::TextEncoding::Windows1252);
 }
 
 QByteArray upToNul(const char *data, qint64 length)
@@ -42,6 +53,22 @@ bool takeLine(QByteArray &data, qsizetype &from, QByteArray &line)
 bool safeArgument(const QString &text)
 {
     return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+}
+
+bool safeBytes(const QByteArray &bytes)
+{
+    return !bytes.contains('\r') && !bytes.contains('\n');
+}
+
+// A FEAT reply's feature lines (" UTF8") name UTF-8 path names.
+bool listsUtf8(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1Char(' '))
+            && line.trimmed().section(QLatin1Char(' '), 0, 0).compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QChar firstChar(const QString &line)
@@ -362,7 +389,7 @@ bool TStarFtp::EngineBusy() const
 {
     // Logging in, a running command, and ABOR replies still due all keep
     // the control connection from taking a new command.
-    return m_busy || m_replyState <= 6 || m_replyState == stateAbortReplies;
+    return m_busy || LoggingIn() || m_replyState == stateAbortReplies;
 }
 
 bool TStarFtp::StartCommand(Operation Op, bool SetSuccess)
@@ -402,14 +429,63 @@ void TStarFtp::Command(const QString &Text, int State)
     SendLine(Text);
 }
 
+void TStarFtp::NameCommand(const QString &Text, const QString &Name, int State)
+{
+    m_replyState = State;
+    SendLine(Text + Name, Text.toUtf8() + ServerBytes(Name));
+}
+
 void TStarFtp::SendLine(const QString &Line)
+{
+    SendLine(Line, Line.toUtf8());
+}
+
+void TStarFtp::SendLine(const QString &Line, const QByteArray &Bytes)
 {
     if (m_dead)
         return;
     // The password never reaches a log or status text.
     const bool secret = Line.startsWith(QLatin1String("PASS "));
     Info(infoSent, (secret ? QStringLiteral("PASS *") : Line) + QStringLiteral("\r\n"));
-    SendBytes(Line.toUtf8() + "\r\n", false);
+    SendBytes(Bytes + "\r\n", false);
+}
+
+QByteArray TStarFtp::ServerBytes(const QString &Name) const
+{
+    // Each path part the server named in 8-bit bytes goes back as exactly
+    // those bytes; anything else goes as UTF-8, which a server that speaks
+    // UTF-8 expects and any other lists back as the same text.
+    if (m_rawNames.isEmpty())
+        return Name.toUtf8();
+    QByteArray bytes;
+    const QStringList parts = Name.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            bytes += '/';
+        const auto raw = m_rawNames.constFind(parts.at(i));
+        bytes += raw != m_rawNames.constEnd() ? *raw : parts.at(i).toUtf8();
+    }
+    return bytes;
+}
+
+bool TStarFtp::NameSafe(const QString &Name) const
+{
+    return safeBytes(ServerBytes(Name));
+}
+
+void TStarFtp::RememberRawName(const QString &Text, const QByteArray &Raw)
+{
+    if (!Text.isEmpty() && Raw != Text.toUtf8())
+        m_rawNames.insert(Text, Raw);
+}
+
+void TStarFtp::RememberFolder(const QString &Folder)
+{
+    // A PWD reply read as 8-bit text names its folders in those bytes.
+    if (!m_replyEightBit)
+        return;
+    for (const QString &part : Folder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        RememberRawName(part, eightBitBytes(part));
 }
 
 void TStarFtp::SendBytes(const QByteArray &Bytes, bool Urgent)
@@ -460,7 +536,10 @@ void TStarFtp::Connect()
 
     m_pwdHandler = false;
     m_multiLine = false;
+    m_replyLines.clear();
     m_controlRemainder.clear();
+    m_utf8 = false;
+    m_rawNames.clear();
     m_replyState = 0;
     OnConnect = [this](TStarSocket *) { ControlConnected(); };
     OnRead = [this](TStarSocket *) { ControlRead(); };
@@ -497,55 +576,60 @@ void TStarFtp::ChangeDir(const QString &Path)
 {
     if (!StartCommand(opChangeDir))
         return;
-    if (!safeArgument(Path))
+    if (!NameSafe(Path))
         return RefuseUnsafe();
-    Command(QStringLiteral("CWD ") + Path, 50);
+    NameCommand(QStringLiteral("CWD "), Path, 50);
 }
 
 void TStarFtp::MakeDir(const QString &Name)
 {
     if (!StartCommand(opMakeDir))
         return;
-    if (!safeArgument(Name))
+    if (!NameSafe(Name))
         return RefuseUnsafe();
-    Command(QStringLiteral("MKD ") + Name, 50);
+    NameCommand(QStringLiteral("MKD "), Name, 50);
 }
 
 void TStarFtp::RemoveDir(const QString &Name)
 {
     if (!StartCommand(opRemoveDir))
         return;
-    if (!safeArgument(Name))
+    if (!NameSafe(Name))
         return RefuseUnsafe();
-    Command(QStringLiteral("RMD ") + Name, 50);
+    NameCommand(QStringLiteral("RMD "), Name, 50);
 }
 
 void TStarFtp::DeleteFile(const QString &Name)
 {
     if (!StartCommand(opDeleteFile))
         return;
-    if (!safeArgument(Name))
+    if (!NameSafe(Name))
         return RefuseUnsafe();
-    Command(QStringLiteral("DELE ") + Name, 50);
+    NameCommand(QStringLiteral("DELE "), Name, 50);
 }
 
 void TStarFtp::Rename(const QString &OldName, const QString &NewName)
 {
     if (!StartCommand(opRename))
         return;
-    if (!safeArgument(OldName) || !safeArgument(NewName))
+    if (!NameSafe(OldName) || !NameSafe(NewName))
         return RefuseUnsafe();
     m_renameTarget = NewName;
-    Command(QStringLiteral("RNFR ") + OldName, 40);
+    NameCommand(QStringLiteral("RNFR "), OldName, 40);
 }
 
 void TStarFtp::SendCommand(const QString &Text)
 {
+    SendCommand(Text, QString());
+}
+
+void TStarFtp::SendCommand(const QString &Text, const QString &Name)
+{
     if (!StartCommand(opCommandLine))
         return;
-    if (!safeArgument(Text))
+    if (!safeArgument(Text) || !NameSafe(Name))
         return RefuseUnsafe();
-    Command(Text, 50);
+    NameCommand(Text, Name, 50);
 }
 
 void TStarFtp::Noop()
@@ -561,7 +645,7 @@ void TStarFtp::List()
 {
     if (!StartCommand(opList, false))
         return;
-    if (!safeArgument(m_filter))
+    if (!NameSafe(m_filter))
         return RefuseUnsafe();
     Command(QStringLiteral("PWD"), 7);
 }
@@ -576,7 +660,7 @@ void TStarFtp::Get()
         PostReady();
         return;
     }
-    if (!safeArgument(m_remoteFile))
+    if (!NameSafe(m_remoteFile))
         return RefuseUnsafe();
     if (!OpenLocalFileForGet()) {
         ReportError(errFileOpen, m_localFile);
@@ -594,7 +678,7 @@ void TStarFtp::Put()
             PostReady();
         return;
     }
-    if (!safeArgument(m_remoteFile))
+    if (!NameSafe(m_remoteFile))
         return RefuseUnsafe();
     if (!OpenLocalFileForPut()) {
         ReportError(errFileOpen, m_localFile);
@@ -630,7 +714,7 @@ void TStarFtp::Abort()
             m_replyState = stateAbortReplies;
             m_abortTimer->start();
         }
-    } else if (m_replyState <= 5) {
+    } else if (m_replyState <= 5 || m_replyState == stateOptsUtf8) {
         CloseSocket();
         SetLastError(0);
         m_ftpConnected = false;
@@ -711,7 +795,7 @@ void TStarFtp::ControlConnected()
 void TStarFtp::ControlClosed()
 {
     // Drain what the server said before it went.
-    if (!m_inReply && !m_dead)
+    if (!m_dead)
         ControlRead();
     if (m_busy || m_operation != opNone) {
         // The running command cannot end well any more.
@@ -731,8 +815,15 @@ void TStarFtp::ControlClosed()
 
 void TStarFtp::ControlRead()
 {
-    if (m_inReply || m_dead)
+    // Handlers of the engine's events may pump messages, so a read notice
+    // can come while an earlier one is still being read or its replies
+    // handled. Only one reader runs: a nested one would take the later bytes
+    // first and break lines apart. The running reader reads until nothing is
+    // left, so what arrived meanwhile is read by it, in order.
+    if (m_reading || m_dead)
         return;
+    m_reading = true;
+    const auto done = qScopeGuard([this] { m_reading = false; });
     while (!m_dead && SocketOpen()) {
         const qint64 n = Receive(m_buffer, blockSize);
         if (CheckSocketError())
@@ -740,7 +831,7 @@ void TStarFtp::ControlRead()
         if (n <= 0)
             break;
         const QByteArray chunk = upToNul(m_buffer, n);
-        Info(infoReceived, decodeText(chunk));
+        Info(infoReceived, serverText(chunk));
         if (chunk.isEmpty())
             break;
         QByteArray data = m_controlRemainder + chunk;
@@ -748,9 +839,7 @@ void TStarFtp::ControlRead()
         qsizetype from = 0;
         QByteArray line;
         while (takeLine(data, from, line)) {
-            m_inReply = true;
-            DispatchLine(decodeText(line));
-            m_inReply = false;
+            DispatchLine(line);
             if (m_dead || !SocketOpen())
                 return;
         }
@@ -758,17 +847,27 @@ void TStarFtp::ControlRead()
     }
 }
 
-void TStarFtp::DispatchLine(const QString &Line)
+void TStarFtp::DispatchLine(const QByteArray &Raw)
 {
-    if (Line.isEmpty())
+    if (Raw.isEmpty())
         return;
-    if (m_multiLine && Line.left(4) != m_multiLineCode + QLatin1Char(' '))
+    const QString Line = serverText(Raw, &m_replyEightBit);
+    // The lines before the last one of a multi-line reply are kept for the
+    // replies that carry their content there (FEAT).
+    if (m_multiLine && Line.left(4) != m_multiLineCode + QLatin1Char(' ')) {
+        m_replyLines.append(Line);
         return;
+    }
     if (Line.size() >= 4 && Line.at(3) == QLatin1Char('-')) {
+        if (!m_multiLine)
+            m_replyLines.clear();
+        m_replyLines.append(Line);
         m_multiLine = true;
         m_multiLineCode = Line.left(3);
         return;
     }
+    if (!m_multiLine)
+        m_replyLines.clear();
     m_multiLine = false;
     if (m_pwdHandler)
         PWDReply(Line);
@@ -780,6 +879,7 @@ void TStarFtp::PWDReply(const QString &Line)
 {
     if (firstChar(Line) == QLatin1Char('2')) {
         m_currentFolder = FolderFromPwdReply(Line);
+        RememberFolder(m_currentFolder);
         PostReady();
     } else {
         FatalError(errProtocolError);
@@ -811,7 +911,7 @@ void TStarFtp::HandleReply(const QString &Line)
         break;
     case 1: // USER
         if (c == QLatin1Char('2')) {
-            Command(QStringLiteral("SYST"), 5);
+            Command(QStringLiteral("FEAT"), stateFeat);
         } else if (c == QLatin1Char('3')) {
             const QString password = AskFor(needPassword, m_userPassword);
             if (!safeArgument(password)) {
@@ -827,7 +927,7 @@ void TStarFtp::HandleReply(const QString &Line)
         break;
     case 2: // PASS
         if (c == QLatin1Char('2')) {
-            Command(QStringLiteral("SYST"), 5);
+            Command(QStringLiteral("FEAT"), stateFeat);
         } else if (c == QLatin1Char('3')) {
             const QString account = AskFor(needAccount, m_userAccount);
             if (!safeArgument(account)) {
@@ -843,17 +943,30 @@ void TStarFtp::HandleReply(const QString &Line)
         break;
     case 3: // ACCT
         if (c == QLatin1Char('2')) {
-            Command(QStringLiteral("SYST"), 5);
+            Command(QStringLiteral("FEAT"), stateFeat);
         } else {
             ReportError(errAccount);
             Command(QStringLiteral("QUIT"), 60);
         }
         break;
+    case stateFeat:
+        // A server that lists UTF8 takes and gives path names in UTF-8; it
+        // is asked to switch it on, and goes on whatever it answers (some
+        // use UTF-8 always and refuse the option).
+        m_utf8 = c == QLatin1Char('2') && listsUtf8(m_replyLines);
+        if (m_utf8)
+            Command(QStringLiteral("OPTS UTF8 ON"), stateOptsUtf8);
+        else
+            Command(QStringLiteral("SYST"), 5);
+        break;
+    case stateOptsUtf8:
+        Command(QStringLiteral("SYST"), 5);
+        break;
     case 5: // SYST
         m_operation = opLogin;
         m_serverType = ServerTypeFromSyst(Line);
-        if (!m_initialDirectory.isEmpty() && safeArgument(m_initialDirectory)) {
-            Command(QStringLiteral("CWD ") + m_initialDirectory, 6);
+        if (!m_initialDirectory.isEmpty() && NameSafe(m_initialDirectory)) {
+            NameCommand(QStringLiteral("CWD "), m_initialDirectory, 6);
         } else {
             if (!m_initialDirectory.isEmpty())
                 Info(infoRefused, QString());
@@ -872,6 +985,7 @@ void TStarFtp::HandleReply(const QString &Line)
     case 7: // PWD before LIST
         if (c == QLatin1Char('2')) {
             m_currentFolder = FolderFromPwdReply(Line);
+            RememberFolder(m_currentFolder);
             Command(QStringLiteral("TYPE A"), 8);
         } else {
             ReportError(errProtocolError);
@@ -894,6 +1008,8 @@ void TStarFtp::HandleReply(const QString &Line)
             m_listing.clear();
             m_fileNames.clear();
             m_folderNames.clear();
+            m_fileEntries.clear();
+            m_folderEntries.clear();
             m_listingClosed = false;
             m_parser.Reset();
             Command(QStringLiteral("PORT ") + argument, 10);
@@ -904,7 +1020,10 @@ void TStarFtp::HandleReply(const QString &Line)
         break;
     case 10: // PORT before LIST
         if (c == QLatin1Char('2')) {
-            Command(m_filter.isEmpty() ? QStringLiteral("LIST") : QStringLiteral("LIST ") + m_filter, 12);
+            if (m_filter.isEmpty())
+                Command(QStringLiteral("LIST"), 12);
+            else
+                NameCommand(QStringLiteral("LIST "), m_filter, 12);
         } else {
             CloseDataSockets();
             ReportError(errProtocolError);
@@ -957,7 +1076,7 @@ void TStarFtp::HandleReply(const QString &Line)
         break;
     case 21: // PORT before RETR
         if (c == QLatin1Char('2')) {
-            Command(QStringLiteral("RETR ") + m_remoteFile, 22);
+            NameCommand(QStringLiteral("RETR "), m_remoteFile, 22);
         } else {
             CloseDataSockets();
             CloseLocalFile(false);
@@ -1023,7 +1142,7 @@ void TStarFtp::HandleReply(const QString &Line)
         break;
     case 31: // PORT before STOR
         if (c == QLatin1Char('2')) {
-            Command(QStringLiteral("STOR ") + m_remoteFile, 32);
+            NameCommand(QStringLiteral("STOR "), m_remoteFile, 32);
         } else {
             CloseDataSockets();
             CloseLocalFile(false);
@@ -1059,7 +1178,7 @@ void TStarFtp::HandleReply(const QString &Line)
         break;
     case 40: // RNFR
         if (c == QLatin1Char('3')) {
-            Command(QStringLiteral("RNTO ") + m_renameTarget, 41);
+            NameCommand(QStringLiteral("RNTO "), m_renameTarget, 41);
         } else {
             refuse();
             m_replyState = stateIdle;
@@ -1181,45 +1300,66 @@ void TStarFtp::UpdateElapsed()
 
 void TStarFtp::ReceiveListingData()
 {
+    // One reader at a time, as for the control connection: the running one
+    // reads on for a notice that came while a line's handlers pumped messages.
+    if (m_dataReading)
+        return;
+    m_dataReading = true;
+    const auto done = qScopeGuard([this] { m_dataReading = false; });
     m_listingTransfer = true;
-    const qint64 n = m_dataSocket->Receive(m_buffer, blockSize);
-    const quint16 error = m_dataSocket->LastError();
-    if (error == 0 && !m_listingClosed) {
+    while (!m_listingClosed && m_dataSocket->SocketOpen()) {
+        const qint64 n = m_dataSocket->Receive(m_buffer, blockSize);
+        if (m_dataSocket->LastError() != 0) {
+            if (!m_aborting)
+                ReportError(errDataError);
+            return;
+        }
         if (n <= 0)
             return;
         const QByteArray chunk = upToNul(m_buffer, n);
         m_bytesTransferred += chunk.size();
         QByteArray data = m_listingRemainder + chunk;
+        m_listingRemainder.clear();
         qsizetype from = 0;
         QByteArray line;
-        while (takeLine(data, from, line))
+        while (takeLine(data, from, line)) {
             ListingLine(line);
+            if (m_listingClosed)
+                return;
+        }
         m_listingRemainder = data.mid(from);
-    } else if (error != 0 && !m_listingClosed && !m_aborting) {
-        ReportError(errDataError);
     }
 }
 
 void TStarFtp::ListingLine(const QByteArray &Line)
 {
     UpdateElapsed();
-    const QString text = decodeText(Line);
-    Info(infoProgress, text);
+    bool eightBit = false;
+    const QString text = serverText(Line, &eightBit);
     m_listing.append(text);
-    Info(infoListingLine, text);
     TFtpListEntry entry;
-    if (m_parser.ParseListLine(m_serverType, text, entry)) {
-        if (entry.Kind == ftpKindFolder)
-            m_folderNames.append(entry.Name);
-        else if (entry.Kind == ftpKindFile)
-            m_fileNames.append(entry.Name);
+    if (m_parser.ParseListLine(m_serverType, text, entry)
+        && (entry.Kind == ftpKindFolder || entry.Kind == ftpKindFile)) {
+        // A name read as 8-bit text goes back as its bytes; the name is
+        // whole characters of the line, so encoding it gives those bytes.
+        const TFtpName name{entry.Name, eightBit ? eightBitBytes(entry.Name) : entry.Name.toUtf8()};
+        RememberRawName(name.Text, name.Raw);
+        if (entry.Kind == ftpKindFolder) {
+            m_folderNames.append(name.Text);
+            m_folderEntries.append(name);
+        } else {
+            m_fileNames.append(name.Text);
+            m_fileEntries.append(name);
+        }
     }
+    Info(infoProgress, text);
+    Info(infoListingLine, text);
 }
 
 void TStarFtp::ListingClosed()
 {
     // Take everything still buffered, and a last line without a line end.
-    while (m_dataSocket->BytesAvailable() > 0 && m_dataSocket->LastError() == 0)
+    if (!m_dataReading)
         ReceiveListingData();
     if (!m_listingRemainder.isEmpty()) {
         const QByteArray last = m_listingRemainder;
@@ -1242,6 +1382,12 @@ void TStarFtp::ListingClosed()
 
 void TStarFtp::ReceiveFileData()
 {
+    // A block is written before its progress is told, and no second reader
+    // runs while the progress handlers pump messages: blocks stay in order.
+    if (m_dataReading)
+        return;
+    m_dataReading = true;
+    const auto done = qScopeGuard([this] { m_dataReading = false; });
     m_listingTransfer = false;
     const qint64 n = m_dataSocket->Receive(m_buffer, blockSize);
     if (m_dataSocket->LastError() != 0) {
@@ -1253,17 +1399,17 @@ void TStarFtp::ReceiveFileData()
         return;
     m_bytesTransferred += n;
     UpdateElapsed();
-    Info(infoProgress, QString());
     if (m_getFile && m_getFile->Write(m_buffer, n) != n) {
         ReportError(errFileWrite, m_localFile);
         CloseLocalFile(false);
     }
+    Info(infoProgress, QString());
 }
 
 void TStarFtp::TransferClosed()
 {
     if (m_dataSocket->OnRead) {
-        while (m_dataSocket->BytesAvailable() > 0 && m_dataSocket->LastError() == 0)
+        while (!m_dataReading && m_dataSocket->BytesAvailable() > 0 && m_dataSocket->LastError() == 0)
             ReceiveFileData();
     }
     UpdateElapsed();

@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -140,6 +142,8 @@ public:
     void DeleteFile(const QString &Name);
     void Rename(const QString &OldName, const QString &NewName);
     void SendCommand(const QString &Text);
+    // Text followed by a remote name, which goes out as the server's bytes.
+    void SendCommand(const QString &Text, const QString &Name);
     void Noop();
     void List();
     void Get();
@@ -156,6 +160,15 @@ public:
     const QStringList &Listing() const { return m_listing; }
     const QStringList &FileNames() const { return m_fileNames; }
     const QStringList &FolderNames() const { return m_folderNames; }
+    // The entries of the last listing with the bytes the server sent.
+    const QList<TFtpName> &FileEntries() const { return m_fileEntries; }
+    const QList<TFtpName> &FolderEntries() const { return m_folderEntries; }
+    // The server listed UTF8 in its features at login.
+    bool Utf8() const { return m_utf8; }
+    // The bytes a remote name or path goes out as: each part that a listing
+    // or PWD reply of this connection gave in 8-bit text as the bytes it
+    // came in, everything else as UTF-8.
+    QByteArray ServerBytes(const QString &Name) const;
     bool IsListingTransfer() const { return m_listingTransfer; }
     qint64 BytesTransferred() const { return m_bytesTransferred; }
     qint64 TransferTime() const { return m_elapsed; }
@@ -197,6 +210,8 @@ private:
         opCommandLine = 14,
     };
     static constexpr int stateIdle = 100;
+    static constexpr int stateFeat = 4;
+    static constexpr int stateOptsUtf8 = 9;
     static constexpr int stateAbortReplies = 70;
     static constexpr int msgQuit = WM_USER + 2;
     static constexpr int msgReady = WM_USER + 4;
@@ -209,7 +224,14 @@ private:
     bool CheckSocketError(quint16 Error);
     bool CheckSocketError() { return CheckSocketError(LastError()); }
     void Command(const QString &Text, int State);
+    void NameCommand(const QString &Text, const QString &Name, int State);
     void SendLine(const QString &Line);
+    void SendLine(const QString &Line, const QByteArray &Bytes);
+    bool NameSafe(const QString &Name) const;
+    void RememberRawName(const QString &Text, const QByteArray &Raw);
+    void RememberFolder(const QString &Folder);
+    // Reply states 0 to 6 and the UTF-8 option: the login is still running.
+    bool LoggingIn() const { return m_replyState <= 6 || m_replyState == stateOptsUtf8; }
     void SendBytes(const QByteArray &Bytes, bool Urgent);
     bool StartCommand(Operation Op, bool SetSuccess = true);
     bool EngineBusy() const;
@@ -228,7 +250,7 @@ private:
     void ControlConnected();
     void ControlRead();
     void ControlClosed();
-    void DispatchLine(const QString &Line);
+    void DispatchLine(const QByteArray &Raw);
     void HandleReply(const QString &Line);
     void PWDReply(const QString &Line);
     QString AskFor(TFtpInfoNeeded Need, const QString &Current);
@@ -288,12 +310,19 @@ private:
     QElapsedTimer m_startTick;
     FtpError m_lastFtpError = errNone;
     bool m_pwdHandler = false;
-    bool m_inReply = false;
+    bool m_reading = false;
+    bool m_dataReading = false;
+    bool m_utf8 = false;
+    bool m_replyEightBit = false;
+    QStringList m_replyLines;
+    QHash<QString, QByteArray> m_rawNames;
     bool m_quitPending = false;
     int m_abortReplies = 0;
     QStringList m_listing;
     QStringList m_fileNames;
     QStringList m_folderNames;
+    QList<TFtpName> m_fileEntries;
+    QList<TFtpName> m_folderEntries;
     char m_buffer[8100];
     QTimer *m_connectTimer = nullptr;
     QTimer *m_abortTimer = nullptr;

@@ -67,6 +67,22 @@ bool parseDosLike(const QString &line, TFtpListEntry &e)
 
 } // namespace
 
+bool UsableAsLocalName(const QString &Name)
+{
+    return !Name.isEmpty() && Name != QLatin1String(".") && Name != QLatin1String("..")
+           && !Name.contains(QLatin1Char('/')) && !Name.contains(QChar(0));
+}
+
+TFtpLocalNames LocalNames(const QStringList &Files, const QStringList &Folders)
+{
+    TFtpLocalNames names;
+    for (const QString &name : Files)
+        (UsableAsLocalName(name) ? names.Files : names.Dropped).append(name);
+    for (const QString &name : Folders)
+        (UsableAsLocalName(name) ? names.Folders : names.Dropped).append(name);
+    return names;
+}
+
 QString ListingField(const QString &Line, int Index)
 {
     QString s = collapseBlanks(Line);

@@ -2,7 +2,9 @@
 // Reading the lines of an FTP directory listing. The layout of a line
 // depends on the server's system, which the login's SYST reply tells.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 enum FTPServerType {
     ftpstDefault,
@@ -41,6 +43,30 @@ struct TFtpListEntry
     QString Group;
     quint8 Kind = ftpKindNone;
 };
+
+// A remote name: the text shown, and the bytes the server sent for it,
+// which commands about the entry send back unchanged.
+struct TFtpName
+{
+    QString Text;
+    QByteArray Raw;
+};
+
+// True when a name from a listing can serve as one local path component:
+// not empty, not "." or "..", no "/" and no NUL. A backslash is an ordinary
+// character here.
+bool UsableAsLocalName(const QString &Name);
+
+// The names of a listing that may become local files or folders, and the
+// entries left out because they may not.
+struct TFtpLocalNames
+{
+    QStringList Files;
+    QStringList Folders;
+    QStringList Dropped;
+};
+
+TFtpLocalNames LocalNames(const QStringList &Files, const QStringList &Folders);
 
 // The field at a zero-based index; runs of blanks count as one, and a field
 // with no blank after it reads as empty.

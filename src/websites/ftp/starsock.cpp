@@ -1,6 +1,7 @@
 #include "starsock.h"
 
 #include <QHostInfo>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -233,6 +234,7 @@ void TStarSocket::AttachSocket(QTcpSocket *socket)
     // instead of piling the data up in memory.
     socket->setReadBufferSize(ReceiveBufferLimit);
     m_readPending = false;
+    m_closeDeferred = false;
     m_sendBlocked = false;
     m_socketError = 0;
     connect(socket, &QTcpSocket::readyRead, this, [this] {
@@ -273,6 +275,7 @@ void TStarSocket::DetachSocket()
         server->deleteLater();
     }
     m_readPending = false;
+    m_closeDeferred = false;
     m_sendBlocked = false;
     m_wasConnecting = false;
     m_socketError = 0;
@@ -334,22 +337,39 @@ void TStarSocket::WindowProc(int Message, int Event, quint16 Error, quint64 Gene
         if (m_socketError != 0)
             Error = m_socketError;
     }
+    // A close that comes while the reader is still handling a read notice
+    // (its handlers may pump messages) waits until the reader is done, so
+    // that it reads the data in order and the connection ends after it.
+    if (Event == FD_CLOSE && m_readDepth > 0) {
+        m_closeDeferred = true;
+        m_deferredCloseError = Error;
+        return;
+    }
     m_lastError = Error;
     switch (Event) {
     case FD_READ: {
         m_readPending = false;
+        ++m_readDepth;
+        const auto done = qScopeGuard([this] {
+            if (--m_readDepth == 0 && m_closeDeferred) {
+                m_closeDeferred = false;
+                PostNotice(FD_CLOSE, m_deferredCloseError);
+            }
+        });
         // Like WinSock, tell again while unread data is left, provided the
-        // reader took some (a reader that declines waits for new data).
-        // A run of notices is told at once; after a while the rest goes
-        // through the event queue so that other events get their turn.
+        // reader called Receive since the notice (a reader that declines,
+        // here or in a notice told while its handler pumps messages, is not
+        // told again until new data arrives). Counting the calls, not the
+        // bytes, keeps a read that raced with new data from looking like a
+        // decline. A run of notices is told at once; after a while the rest
+        // goes through the event queue so that other events get their turn.
         for (int round = 0; round < 128; ++round) {
-            const qint64 before = m_socket ? m_socket->bytesAvailable() : 0;
+            const quint64 receives = m_receiveCount;
             if (OnRead)
                 OnRead(this);
             if (Generation != m_generation || !m_socket || m_readPending)
                 return;
-            const qint64 after = m_socket->bytesAvailable();
-            if (after <= 0 || after == before)
+            if (m_receiveCount == receives || m_socket->bytesAvailable() <= 0)
                 return;
         }
         m_readPending = true;
@@ -535,6 +555,7 @@ qint64 TStarSocket::Receive(char *Buffer, qint64 Size)
         m_lastError = wsa::WSAENOTCONN;
         return 0;
     }
+    ++m_receiveCount;
     const qint64 n = m_socket->read(Buffer, Size);
     if (n < 0 && m_socket->state() != QAbstractSocket::ConnectedState
         && m_socket->error() == QAbstractSocket::RemoteHostClosedError) {

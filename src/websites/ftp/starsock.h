@@ -153,6 +153,13 @@ private:
     bool m_open = false;
     quint64 m_generation = 0;
     bool m_readPending = false;
+    // Calls of Receive, to tell a reader that read from one that declined.
+    quint64 m_receiveCount = 0;
+    // Read notices being told (nested while a reader pumps messages).
+    int m_readDepth = 0;
+    // A close notice held back until the read notices being told are done.
+    bool m_closeDeferred = false;
+    quint16 m_deferredCloseError = 0;
     bool m_sendBlocked = false;
     quint16 m_socketError = 0;
     bool m_wasConnecting = false;

@@ -303,7 +303,8 @@ bool TPelidorFTP::SendCommand(const QString &Text)
 
 bool TPelidorFTP::ChangeMode(const QString &Name, const QString &Mode)
 {
-    return SendCommand(QStringLiteral("SITE chmod ") + Mode + QLatin1Char(' ') + Name);
+    const QString text = QStringLiteral("SITE chmod ") + Mode + QLatin1Char(' ');
+    return Run(m_commandDone, [&] { m_engine->SendCommand(text, Name); });
 }
 
 namespace {

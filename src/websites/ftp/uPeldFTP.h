@@ -94,6 +94,15 @@ public:
     QStringList GetListing() const { return m_engine->Listing(); }
     QStringList GetFileNames() const { return m_engine->FileNames(); }
     QStringList GetFolderNames() const { return m_engine->FolderNames(); }
+    // The names of the last listing that may become local files and
+    // folders; Dropped holds the entries that may not (see UsableAsLocalName).
+    // Whatever builds a local path from a listing takes its names from here.
+    TFtpLocalNames GetLocalNames() const
+    {
+        return LocalNames(m_engine->FileNames(), m_engine->FolderNames());
+    }
+    const QList<TFtpName> &GetFileEntries() const { return m_engine->FileEntries(); }
+    const QList<TFtpName> &GetFolderEntries() const { return m_engine->FolderEntries(); }
     bool ParseListingLine(tFTPServerType ServerType, const QString &Line, TFtpListEntry &Entry);
     bool IsListingTransfer() const { return m_engine->IsListingTransfer(); }
     qint64 BytesTransferred() const { return m_engine->BytesTransferred(); }

@@ -11,6 +11,11 @@ QString FtpTestServer::scriptPath()
     return testsupport::sourceDir() + QStringLiteral("/tests/websites/ftp/ftpserver.py");
 }
 
+QString FtpTestServer::scriptedServerPath()
+{
+    return testsupport::sourceDir() + QStringLiteral("/tests/websites/ftp/scriptedserver.py");
+}
+
 FtpTestServer::FtpTestServer()
     : FtpTestServer(Options())
 {
@@ -18,7 +23,7 @@ FtpTestServer::FtpTestServer()
 
 FtpTestServer::FtpTestServer(const Options &options)
 {
-    QStringList args{scriptPath(), QStringLiteral("--root"), m_root.path(), QStringLiteral("--user"),
+    QStringList args{options.scripted ? scriptedServerPath() : scriptPath(), QStringLiteral("--root"), m_root.path(), QStringLiteral("--user"),
                      user(), QStringLiteral("--password"), password()};
     if (!options.syst.isEmpty())
         args << QStringLiteral("--syst") << options.syst;
@@ -41,6 +46,12 @@ FtpTestServer::FtpTestServer(const Options &options)
         args << QStringLiteral("--fail-stor") << options.failStor;
     if (options.rejectChmod)
         args << QStringLiteral("--reject-chmod");
+    if (options.latin1)
+        args << QStringLiteral("--latin1");
+    if (options.split)
+        args << QStringLiteral("--split");
+    if (options.listingBytewise)
+        args << QStringLiteral("--listing-bytewise");
 
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(testsupport::systemPython(), args);

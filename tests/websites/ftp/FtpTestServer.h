@@ -1,7 +1,7 @@
 #pragma once
-// Starts the pyftpdlib test server (tests/websites/ftp/ftpserver.py) on
-// 127.0.0.1 with a temporary root and one user, for as long as the object
-// lives.
+// Starts a test FTP server on 127.0.0.1 with a temporary root and one user,
+// for as long as the object lives: pyftpdlib (tests/websites/ftp/ftpserver.py)
+// or, with `scripted`, the raw-bytes server (scriptedserver.py).
 
 #include <QProcess>
 #include <QString>
@@ -23,6 +23,10 @@ public:
         QString fail426;       // a RETR of a name holding this fails with "426"
         QString failStor;      // a STOR of a name holding this is cut off, "426"
         bool rejectChmod = false; // SITE CHMOD answers "500"
+        bool scripted = false; // the raw-bytes server instead of pyftpdlib; it knows:
+        bool latin1 = false;   //   FEAT without UTF8
+        bool split = false;    //   replies cut into pieces, another cut per connection
+        bool listingBytewise = false; // LIST data one byte per write
     };
 
     explicit FtpTestServer(const Options &options);
@@ -40,6 +44,7 @@ public:
     static QString user() { return QStringLiteral("webmaster"); }
     static QString password() { return QStringLiteral("S3cret-pa55"); }
     static QString scriptPath();
+    static QString scriptedServerPath();
 
 private:
     QTemporaryDir m_root;

@@ -234,9 +234,12 @@ TEST_P(EngineReplies, LoginReadsMultiLineAndBareLfReplies)
     ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
     Engine e;
     ASSERT_TRUE(e.login(server));
-    // One reply each: a continuation line taken for a reply would send SYST twice.
+    // One reply each: a continuation line taken for a reply would send the
+    // next command twice. The server lists UTF8, so it is switched on.
     EXPECT_EQ(e.sent, (QStringList{QStringLiteral("USER webmaster"), QStringLiteral("PASS *"),
+                                   QStringLiteral("FEAT"), QStringLiteral("OPTS UTF8 ON"),
                                    QStringLiteral("SYST")}));
+    EXPECT_TRUE(e.ftp.Utf8());
     EXPECT_EQ(e.ftp.ServerType(), ftpstUNIX);
     EXPECT_EQ(e.ftp.PWD(), QStringLiteral("/"));
 }

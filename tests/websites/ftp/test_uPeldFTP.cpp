@@ -496,3 +496,51 @@ TEST_F(FtpSlow, ServerDroppingTheConnectionEndsTheCall)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- replies in pieces
+
+struct RepeatedLogin
+{
+    const char *label;
+    bool scripted;
+};
+
+class FtpRepeatedLogins : public testing::TestWithParam<RepeatedLogin>
+{
+};
+
+// Each login sees its replies cut at another byte (one byte per write on
+// every fifth), and the caller pumps messages on every notice as a log
+// window that repaints does, so read notices arrive while replies are being
+// handled. A reply read out of order or set aside unread hangs the login
+// until its time-out.
+TEST_P(FtpRepeatedLogins, EveryLoginSucceeds)
+{
+    FtpTestServer::Options o;
+    o.scripted = GetParam().scripted;
+    o.split = GetParam().scripted;
+    FtpTestServer server(o);
+    ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
+    Client c;
+    c.address(server);
+    QObject::connect(&c.ftp, &TPelidorFTP::OnFtpInfo, [] { QTest::qWait(1); });
+    int failures = 0;
+    for (int i = 0; i < 200; ++i) {
+        c.sent.clear();
+        if (!c.ftp.Connect()) {
+            ++failures;
+            ADD_FAILURE() << "login " << i << ": " << c.ftp.LastErrorString().toStdString() << " after "
+                          << c.sent.join(QStringLiteral(", ")).toStdString();
+        }
+        c.ftp.Disconnect();
+        if (failures > 3)
+            break;
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FtpRepeatedLogins,
+                         testing::Values(RepeatedLogin{"scripted", true}, RepeatedLogin{"pyftpdlib", false}),
+                         [](const testing::TestParamInfo<RepeatedLogin> &info) {
+                             return std::string(info.param.label);
+                         });
