@@ -786,10 +786,12 @@ void TStarFtp::ControlConnected()
     // A refused or failed connect ends here, with or without a time-out.
     if (CheckSocketError())
         return;
+    // The state is ready before anyone is told: a handler that pumps
+    // messages may let the greeting be read during the notice.
     m_replyState = 0;
-    Info(infoConnected, AddressText());
     m_ftpConnected = true;
     m_controlRemainder.clear();
+    Info(infoConnected, AddressText());
 }
 
 void TStarFtp::ControlClosed()

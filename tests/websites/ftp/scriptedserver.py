@@ -23,7 +23,8 @@ import sys
 import threading
 import time
 
-PAUSE = 0.0005
+PAUSE = 0.0005       # between the pieces of a control reply
+DATA_PAUSE = 0.0001  # between the bytes of a listing
 
 
 class Session:
@@ -41,7 +42,7 @@ class Session:
 
     # ------------------------------------------------------------ writing
 
-    def write_pieces(self, sock, data, bytewise, cut):
+    def write_pieces(self, sock, data, bytewise, cut, pause=PAUSE):
         if bytewise:
             pieces = [data[i:i + 1] for i in range(len(data))]
         elif 0 < cut < len(data):
@@ -51,7 +52,7 @@ class Session:
         for piece in pieces:
             sock.sendall(piece)
             if len(pieces) > 1:
-                time.sleep(PAUSE)
+                time.sleep(pause)
 
     def reply(self, *lines):
         """Each line is a separate write, split as --split asks."""
@@ -220,7 +221,7 @@ class Session:
         self.reply(b"150 Opening data connection (%d bytes)." % len(payload))
         data = self.data_connection()
         if bytewise:
-            self.write_pieces(data, payload, True, 0)
+            self.write_pieces(data, payload, True, 0, DATA_PAUSE)
         else:
             data.sendall(payload)
         data.close()

@@ -128,6 +128,36 @@ TEST(ListingParser, Fields)
     EXPECT_EQ(NameAfterFields(QStringLiteral("a b"), 5), QStringLiteral("b"));
 }
 
+TEST(ListingNames, UsableAsLocalName)
+{
+    const struct
+    {
+        QString name;
+        bool usable;
+    } cases[] = {
+        {QStringLiteral("index.htm"), true},
+        {QStringLiteral("..\\..\\x"), true},
+        {QStringLiteral("..."), true},
+        {QStringLiteral(".hidden"), true},
+        {QStringLiteral("café ß"), true},
+        {QString(), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("../../etc/x"), false},
+        {QStringLiteral("/etc/passwd"), false},
+        {QStringLiteral("a/"), false},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(UsableAsLocalName(c.name), c.usable) << c.name.toStdString();
+
+    const TFtpLocalNames names = LocalNames({QStringLiteral("a"), QStringLiteral("..")},
+                                            {QStringLiteral("/b"), QStringLiteral("c")});
+    EXPECT_EQ(names.Files, QStringList{QStringLiteral("a")});
+    EXPECT_EQ(names.Folders, QStringList{QStringLiteral("c")});
+    EXPECT_EQ(names.Dropped, (QStringList{QStringLiteral(".."), QStringLiteral("/b")}));
+}
+
 TEST(ServerReplies, SystReplyChoosesTheServerType)
 {
     const struct

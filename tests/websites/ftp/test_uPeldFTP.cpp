@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -18,6 +19,11 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -523,6 +529,7 @@ TEST_P(FtpRepeatedLogins, EveryLoginSucceeds)
     ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
     Client c;
     c.address(server);
+    c.ftp.SetTimeOut(10000);
     QObject::connect(&c.ftp, &TPelidorFTP::OnFtpInfo, [] { QTest::qWait(1); });
     int failures = 0;
     for (int i = 0; i < 200; ++i) {
@@ -544,3 +551,184 @@ INSTANTIATE_TEST_SUITE_P(Servers, FtpRepeatedLogins,
                          [](const testing::TestParamInfo<RepeatedLogin> &info) {
                              return std::string(info.param.label);
                          });
+
+// Listings whose data arrives one byte per write, read by a caller that
+// pumps messages on every notice: lines must come out whole and in order.
+TEST_P(FtpRepeatedLogins, EveryListingArrivesWhole)
+{
+    FtpTestServer::Options o;
+    o.scripted = GetParam().scripted;
+    o.listingBytewise = GetParam().scripted;
+    FtpTestServer server(o);
+    ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
+    testsupport::writeFile(server.path(QStringLiteral("index.htm")), "<p>");
+    testsupport::writeFile(server.path(QStringLiteral("zwei ß.htm")), "<p>");
+    ASSERT_TRUE(QDir(server.root()).mkdir(QStringLiteral("images")));
+    Client c;
+    c.address(server);
+    ASSERT_TRUE(c.ftp.Connect());
+    QObject::connect(&c.ftp, &TPelidorFTP::OnFtpInfo, [] { QTest::qWait(1); });
+    int failures = 0;
+    for (int i = 0; i < 200 && failures <= 3; ++i) {
+        const bool listed = c.ftp.RefreshListing();
+        const QStringList files = c.ftp.GetFileNames();
+        const QStringList folders = c.ftp.GetFolderNames();
+        if (!listed || files != QStringList{QStringLiteral("index.htm"), QStringLiteral("zwei ß.htm")}
+            || folders != QStringList{QStringLiteral("images")}) {
+            ++failures;
+            ADD_FAILURE() << "listing " << i << ": " << c.ftp.LastErrorString().toStdString() << " files "
+                          << files.join(QLatin1Char('|')).toStdString() << " folders "
+                          << folders.join(QLatin1Char('|')).toStdString();
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// ---------------------------------------------------------------- names
+
+// Files made and seen as bytes, the way the server side keeps them.
+void writeRaw(const QString &folder, const QByteArray &name, const QByteArray &content)
+{
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    EXPECT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+    ::close(fd);
+}
+
+QList<QByteArray> rawEntries(const QString &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *e = ::readdir(dir)) {
+            const QByteArray name(e->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct NameServer
+{
+    const char *label;
+    bool latin1; // the scripted server without UTF8, names in Latin-1 bytes
+};
+
+class FtpNames : public testing::TestWithParam<NameServer>
+{
+};
+
+// A name with "é" and "ß" is listed, fetched, renamed and deleted; every
+// command about it reaches the file the server listed.
+TEST_P(FtpNames, ListedNamesReachTheirFiles)
+{
+    const bool latin1 = GetParam().latin1;
+    FtpTestServer::Options o;
+    o.scripted = latin1;
+    o.latin1 = latin1;
+    FtpTestServer server(o);
+    ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString();
+    const QString shown = QStringLiteral("café straße.htm");
+    const QByteArray raw = latin1 ? QByteArray("caf\xE9 stra\xDF" "e.htm") : shown.toUtf8();
+    const QString folderShown = QStringLiteral("Ordner ß");
+    const QByteArray folderRaw = latin1 ? QByteArray("Ordner \xDF") : folderShown.toUtf8();
+    const QByteArray rootBytes = QFile::encodeName(server.root());
+    // Names that are not UTF-8 are beyond the temporary folder's own clean-up.
+    const auto cleanUp = qScopeGuard([&] {
+        ::unlink((rootBytes + '/' + raw).constData());
+        ::unlink((rootBytes + '/' + folderRaw + "/inner.htm").constData());
+        ::rmdir((rootBytes + '/' + folderRaw).constData());
+    });
+    writeRaw(server.root(), raw, "<p>é</p>");
+    ASSERT_EQ(::mkdir((rootBytes + '/' + folderRaw).constData(), 0755), 0);
+    writeRaw(server.root(), folderRaw + "/inner.htm", "inner");
+
+    Client c;
+    c.address(server);
+    ASSERT_TRUE(c.ftp.Connect()) << c.ftp.LastErrorString().toStdString();
+    EXPECT_EQ(c.sent.contains(QStringLiteral("OPTS UTF8 ON")), !latin1);
+
+    ASSERT_TRUE(c.ftp.RefreshListing());
+    EXPECT_EQ(c.ftp.GetFileNames(), QStringList{shown});
+    EXPECT_EQ(c.ftp.GetFolderNames(), QStringList{folderShown});
+    ASSERT_EQ(c.ftp.GetFileEntries().size(), 1);
+    EXPECT_EQ(c.ftp.GetFileEntries().first().Raw, raw) << "the bytes on disk are the ones listed";
+
+    QTemporaryDir local;
+    const QString copy = local.filePath(QStringLiteral("copy.htm"));
+    ASSERT_TRUE(c.ftp.Get(copy, shown)) << c.ftp.LastErrorString().toStdString();
+    EXPECT_EQ(testsupport::readFile(copy), QByteArray("<p>é</p>"));
+
+    // A listed folder, and the folder a PWD reply names, lead back into it.
+    ASSERT_TRUE(c.ftp.ChangeDir(folderShown));
+    const QString inside = c.ftp.PWD();
+    EXPECT_EQ(inside, QLatin1Char('/') + folderShown);
+    ASSERT_TRUE(c.ftp.ChangeDir(QStringLiteral("/")));
+    ASSERT_TRUE(c.ftp.ChangeDir(inside));
+    ASSERT_TRUE(c.ftp.Get(local.filePath(QStringLiteral("inner.htm")), QStringLiteral("inner.htm")));
+    ASSERT_TRUE(c.ftp.ChangeDir(QStringLiteral("/")));
+
+    // A new name goes out as UTF-8 and comes back as the same text.
+    const QString renamed = QStringLiteral("Grüße ß.htm");
+    ASSERT_TRUE(c.ftp.Rename(shown, renamed)) << c.ftp.LastErrorString().toStdString();
+    EXPECT_EQ(rawEntries(server.root()), (QList<QByteArray>{renamed.toUtf8(), folderRaw}));
+    ASSERT_TRUE(c.ftp.RefreshListing());
+    EXPECT_EQ(c.ftp.GetFileNames(), QStringList{renamed});
+    ASSERT_TRUE(c.ftp.DeleteFile(renamed));
+    EXPECT_EQ(rawEntries(server.root()), QList<QByteArray>{folderRaw});
+
+    // And a listed 8-bit name is deleted under its own bytes.
+    writeRaw(server.root(), raw, "again");
+    ASSERT_TRUE(c.ftp.RefreshListing());
+    ASSERT_TRUE(c.ftp.DeleteFile(shown));
+    EXPECT_EQ(rawEntries(server.root()), QList<QByteArray>{folderRaw});
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FtpNames,
+                         testing::Values(NameServer{"utf8", false}, NameServer{"latin1", true}),
+                         [](const testing::TestParamInfo<NameServer> &info) {
+                             return std::string(info.param.label);
+                         });
+
+// A server lists names that would leave the folder they are written into.
+class FtpHostileNames : public Ftp
+{
+protected:
+    FtpTestServer::Options options() override
+    {
+        FtpTestServer::Options o;
+        o.scripted = true;
+        o.listing = "-rw-r--r-- 1 web staff 1 Jan 5 12:30 ok.htm\r\n"
+                    "-rw-r--r-- 1 web staff 1 Jan 5 12:30 ..\r\n"
+                    "-rw-r--r-- 1 web staff 1 Jan 5 12:30 ../../etc/x\r\n"
+                    "-rw-r--r-- 1 web staff 1 Jan 5 12:30 /etc/passwd\r\n"
+                    "-rw-r--r-- 1 web staff 1 Jan 5 12:30 ..\\..\\x\r\n"
+                    "-rw-r--r-- 1 web staff 1 Jan 5 12:30 line\rbreak.htm\r\n"
+                    "drwxr-xr-x 2 web staff 1 Jan 5 12:30 .\r\n"
+                    "drwxr-xr-x 2 web staff 1 Jan 5 12:30 sub\r\n"
+                    "drwxr-xr-x 2 web staff 1 Jan 5 12:30 a/b\r\n";
+        return o;
+    }
+};
+
+TEST_F(FtpHostileNames, OnlyNamesUsableLocallyAreOffered)
+{
+    ASSERT_TRUE(client.ftp.RefreshListing());
+    EXPECT_EQ(client.ftp.GetFileNames().size(), 6) << "the listing itself keeps every entry";
+    const TFtpLocalNames names = client.ftp.GetLocalNames();
+    EXPECT_EQ(names.Files, (QStringList{QStringLiteral("ok.htm"), QStringLiteral("..\\..\\x"),
+                                        QStringLiteral("line\rbreak.htm")}));
+    EXPECT_EQ(names.Folders, QStringList{QStringLiteral("sub")});
+    EXPECT_EQ(names.Dropped, (QStringList{QStringLiteral(".."), QStringLiteral("../../etc/x"),
+                                          QStringLiteral("/etc/passwd"), QStringLiteral("."),
+                                          QStringLiteral("a/b")}));
+
+    // A listed name holding a line break never reaches the server.
+    client.sent.clear();
+    EXPECT_FALSE(client.ftp.DeleteFile(QStringLiteral("line\rbreak.htm")));
+    EXPECT_TRUE(client.sent.isEmpty());
+    EXPECT_TRUE(client.ftp.ChangeDir(QStringLiteral("/")));
+}
