@@ -29,7 +29,6 @@ set(VANTOR_CAST_GUARD_EXEMPT
   vantor_doctext
   vantor_documents
   vantor_editing
-  vantor_ftp
   vantor_helpers
   vantor_imaging
   vantor_imports
