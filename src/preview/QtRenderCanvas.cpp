@@ -40,15 +40,15 @@ QFont QtRenderCanvas::MakeFont(const TFontSpec &fontSpec)
     return f;
 }
 
-QString QtRenderCanvas::keyOf(const TFontSpec &fontSpec)
+QString QtRenderCanvas::KeyOf(const TFontSpec &fontSpec)
 {
     return fontSpec.Name + QLatin1Char('|') + QString::number(fontSpec.Size) + QLatin1Char(fontSpec.Bold ? 'b' : '-')
         + QLatin1Char(fontSpec.Italic ? 'i' : '-') + QLatin1Char(fontSpec.Underline ? 'u' : '-');
 }
 
-QtRenderCanvas::Entry &QtRenderCanvas::entryFor(const TFontSpec &fontSpec)
+QtRenderCanvas::Entry &QtRenderCanvas::EntryFor(const TFontSpec &fontSpec)
 {
-    const QString key = keyOf(fontSpec);
+    const QString key = KeyOf(fontSpec);
     auto it = m_cache.find(key);
     if (it == m_cache.end()) {
         QFont f = MakeFont(fontSpec);
@@ -71,7 +71,7 @@ void QtRenderCanvas::SetFont(const TFontSpec &font)
         return;
     }
     m_spec = font;
-    m_current = &entryFor(font);
+    m_current = &EntryFor(font);
 }
 
 TTextMetric QtRenderCanvas::Metrics()

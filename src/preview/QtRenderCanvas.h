@@ -44,8 +44,8 @@ private:
         std::vector<qreal> latin;          // advances of U+0000..U+024F, -1 until measured
         QHash<char16_t, qreal> others;     // advances of other simple characters
     };
-    static QString keyOf(const TFontSpec &fontSpec);
-    Entry &entryFor(const TFontSpec &fontSpec);
+    static QString KeyOf(const TFontSpec &fontSpec);
+    Entry &EntryFor(const TFontSpec &fontSpec);
 
     QPainter *m_painter;
     TFontSpec m_spec;

@@ -247,7 +247,7 @@ const TBitmapItem *GetTheBitmap(TSectionList &list, const QString &source, int &
 {
     if (source.isEmpty())
         return nullptr;
-    RenderLoader &loader = list.loader();
+    RenderLoader &loader = list.Loader();
     const QString name = loader.ExpandURL(source);
     TStringBitmapList &cache = *list.BitmapList;
     if (TBitmapItem *item = cache.Find(name)) {

@@ -296,6 +296,29 @@ int TSection::FitChars(RenderCanvas &canvas, int start, int width, int y, Indent
 
 // ---- layout ---------------------------------------------------------------
 
+// Breaks the section into lines at y and records each line's start, length,
+// height and indent.
+//
+// A section is one string in which each inline picture and form control is
+// a single placeholder character, so text, pictures and controls break
+// together with one rule. Each line is cut as follows. The margins come
+// from the indent manager at the line's y, because floating pictures and
+// list levels narrow them for a while and then give the width back. FitChars
+// counts how many characters fit, measuring each font run with a growing
+// probe and a binary search instead of character by character. A floating
+// picture met before any content on the line is placed at once, so this
+// very line flows beside it; one met later is held back and placed under
+// the line, as the line already has its width. The cut then moves back to
+// the last blank or placeholder so words stay whole; a word longer than
+// the line is kept whole too and overflows, as HTML text never breaks
+// inside a word. Blanks after the
+// cut stay on the line they end, so no line starts with a blank, and they
+// are left out when the line is centred or right-aligned.
+//
+// A line is as high as its tallest run of text; inline pictures and
+// controls add room above or below it according to their alignment, so
+// the baseline stays where the text needs it. Preformatted sections never
+// wrap; CLEAR pushes the first line below the floats it names.
 int TSection::DoLogic(RenderCanvas &canvas, int y, int &curs, int &maxWidth, IndentManager &im)
 {
     TSectionList &l = *ParentSectionList;

@@ -21,7 +21,7 @@ TFormControlObj::~TFormControlObj() = default;
 void TFormControlObj::CreateWindow()
 {
     if (!IsHidden() && !TheControl)
-        TheControl = MasterList->host().CreateFormWindow(*this);
+        TheControl = MasterList->Host().CreateFormWindow(*this);
 }
 
 void TFormControlObj::PlaceAt(int x, int y)
@@ -424,7 +424,7 @@ void ThtmlForm::ControlKeyDown(TFormControlObj *sender, int key)
         return;
     }
     if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End || key == Qt::Key_Home)
-        MasterList->host().PostScrollKey(key);
+        MasterList->Host().PostScrollKey(key);
 }
 
 TFormControlObj *AddFormControlTo(ThtmlForm *form, TokenKind tag, TSectionList *list, int pos,

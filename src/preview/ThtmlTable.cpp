@@ -90,6 +90,12 @@ ThtmlTable::ThtmlTable(TSectionList *list, const TAttributeList &attrs, int just
     CellSpacing = spacing < 0 ? 3 : spacing;
 }
 
+// Spans are made explicit once, before anything is measured: a cell that
+// spans n columns is followed by n - 1 filler cells, and a cell that spans
+// n rows puts a filler at its column into each of the next n - 1 rows. After
+// that every row is a plain list in column order, so the width and height
+// passes below index columns directly and never have to look back at
+// earlier rows to learn where a cell really starts.
 void ThtmlTable::Initialize()
 {
     if (Initialized)
@@ -144,6 +150,21 @@ void ThtmlTable::Initialize()
         throw EProcessError(QStringLiteral("Table has too many Columns"));
 }
 
+// Column widths are found in two steps: first each column's minimum (the
+// widest word or picture in it that cannot be broken) and maximum (its
+// widest unbroken line) here, then, in DoLogic, a width for each column
+// between the two that fills the space the table is given.
+//
+// Cells are taken by span, single-column cells first, so that a cell
+// spanning several columns only adds what the columns it spans do not
+// already provide, spread over them in proportion to what they have.
+//
+// The table works in one of two modes. With pixel widths on cells and no
+// percentage anywhere it is "fixed": a cell's WIDTH simply raises its
+// column's minimum and maximum. Otherwise it is "proportional": every WIDTH
+// counts as a percentage of the table (a bare 100 beside a 50% is read as
+// 100%), columns remember their percentage, and a spanning cell with a
+// percentage shares it out among the spanned columns that have none.
 void ThtmlTable::ColumnMinMax(RenderCanvas &canvas)
 {
     std::fill(MinWidths.begin(), MinWidths.end(), 0);
@@ -265,6 +286,26 @@ void ThtmlTable::MinMaxWidth(RenderCanvas &canvas, int &minW, int &maxW)
     }
 }
 
+// Lays the table out at y: column widths, then row heights, then every
+// cell's content at its final place.
+//
+// The target width W is the table's WIDTH (pixels or a share of the space
+// between the margins at y), else all of that space. Columns never go below
+// their minima, so a table too wide for W overflows rather than breaking
+// words. In fixed mode the space above the minima is shared in proportion
+// to how much more each column would like (maximum - minimum). In
+// proportional mode percentage columns get their share of W first; if the
+// other columns then would not fit, the percentages are scaled down, and a
+// column whose share falls below its minimum drops its percentage and is
+// treated like the others, until the shares fit. A table without WIDTH is
+// no wider than its content needs (the ideal width), so short tables stay
+// short.
+//
+// Row heights need the final column widths: each cell is laid out once at
+// its width to learn its height, rows take the tallest single-row cell, and
+// cells spanning k rows then stretch their rows evenly when they are
+// taller. A second layout puts each cell's content at its real y with its
+// vertical alignment, so that floats and hit-testing see true coordinates.
 int ThtmlTable::DoLogic(RenderCanvas &canvas, int y, int &curs, int &maxWidth, IndentManager &im)
 {
     YValue = y;

@@ -259,7 +259,7 @@ int TCell::DoLogic(RenderCanvas &canvas, int y, int &curs, int &maxWidth, int wi
         try {
             h += Sections[i]->DoLogic(canvas, y + h, curs, mw, IMgr);
         } catch (const EProcessError &e) {
-            MasterList->host().ReportError(e.Message());
+            MasterList->Host().ReportError(e.Message());
             if (MasterList->SectionDropped)
                 MasterList->SectionDropped(*Sections[i]);
             Sections.erase(Sections.begin() + qsizetype(i));
@@ -455,7 +455,7 @@ void THorzLine::CopyText()
 // ---- TSectionList ---------------------------------------------------------
 
 TSectionList::TSectionList(TRenderHost *h, RenderLoader *loader)
-    : TCell(this), Host(h), Loader(loader), BitmapList(std::make_unique<TStringBitmapList>())
+    : TCell(this), BitmapList(std::make_unique<TStringBitmapList>()), m_host(h), m_loader(loader)
 {
 }
 

@@ -317,17 +317,14 @@ using TFormSubmitEvent = std::function<void(const QString &action, const QString
 class TSectionList : public TCell
 {
 public:
-    // Neither host nor loader is owned; without them the list draws
-    // nowhere else and loads local pictures only.
+    // Neither host nor loader is owned; without them the list shows no
+    // form controls or error boxes and loads local pictures only.
     explicit TSectionList(TRenderHost *host = nullptr, RenderLoader *loader = nullptr);
     ~TSectionList() override;
 
-    TRenderHost *Host;
-    TRenderHost DefaultHost;
-    TRenderHost &host() { return Host ? *Host : DefaultHost; }
-    RenderLoader *Loader;
-    RenderLoader DefaultLoader;
-    RenderLoader &loader() { return Loader ? *Loader : DefaultLoader; }
+    TRenderHost &Host() { return m_host ? *m_host : m_defaultHost; }
+    RenderLoader &Loader() { return m_loader ? *m_loader : m_defaultLoader; }
+    void SetLoader(RenderLoader *loader) { m_loader = loader; }
 
     int BaseSize = 12;
     QString FontName = QStringLiteral("Times New Roman");
@@ -372,6 +369,12 @@ public:
     int DoLogic(RenderCanvas &canvas, int width, int &maxWidth);
     void Draw(RenderCanvas &canvas, const QRect &clip, int x, int y);
     TMapItem *FindMap(const QString &name) const;
+
+private:
+    TRenderHost *m_host;
+    TRenderHost m_defaultHost;
+    RenderLoader *m_loader;
+    RenderLoader m_defaultLoader;
 };
 
 // Fonts of the builder: up to 25, the first the base font (never popped).

@@ -247,6 +247,18 @@ bool ColorFromString(const QString &text, TColor &color)
     return true;
 }
 
+// The reader works in two layers. The character layer (BasicChar, NextChar)
+// turns the decoded text into one stream in which every line end is a
+// single CR and every tab a blank, and swallows "<!" comments whole, so no
+// later step ever sees a comment or has to care which line ends a file
+// used. The token layer (NextToken) reads one tag with its attributes, one
+// text run of at most 100 characters (blanks folded outside PRE) or one
+// character reference at a time. It always holds the next character in Ch,
+// one ahead of the token it delivered: that look-ahead is what lets a
+// comment that never closes raise EParseError while the token before it is
+// still being read. The reader never fails on bad markup; an unknown tag, a
+// stray "<" or a broken reference comes through as a token for the builder
+// to skip, because a preview must show whatever a user has typed so far.
 THtmlReader::THtmlReader() = default;
 
 void THtmlReader::SetSourceText(const QString &text)
@@ -299,7 +311,7 @@ QChar THtmlReader::ReadRawChar()
     return m_text.at(m_pos++);
 }
 
-void THtmlReader::basicChar()
+void THtmlReader::BasicChar()
 {
     QChar c;
     if (m_hasPending) {
@@ -329,33 +341,33 @@ void THtmlReader::basicChar()
     UpCh = upper(c);
 }
 
-QChar THtmlReader::commentChar()
+QChar THtmlReader::CommentChar()
 {
-    basicChar();
+    BasicChar();
     return Ch;
 }
 
-void THtmlReader::skipComment()
+void THtmlReader::SkipComment()
 {
     m_inComment = true;
-    QChar c = commentChar();
+    QChar c = CommentChar();
     if (c == QLatin1Char('-')) {
-        c = commentChar();
+        c = CommentChar();
         if (c == QLatin1Char('-')) {
             // A long comment ends at "--" (any number of "-"), blanks, ">".
-            c = commentChar();
+            c = CommentChar();
             for (;;) {
                 if (c != QLatin1Char('-')) {
-                    c = commentChar();
+                    c = CommentChar();
                     continue;
                 }
-                c = commentChar();
+                c = CommentChar();
                 if (c != QLatin1Char('-'))
                     continue;
                 while (c == QLatin1Char('-'))
-                    c = commentChar();
+                    c = CommentChar();
                 while (c == QLatin1Char(' ') || c.unicode() == 13)
-                    c = commentChar();
+                    c = CommentChar();
                 if (c == QLatin1Char('>'))
                     break;
             }
@@ -364,14 +376,14 @@ void THtmlReader::skipComment()
         }
     }
     while (c != QLatin1Char('>'))
-        c = commentChar();
+        c = CommentChar();
     m_inComment = false;
 }
 
 void THtmlReader::NextChar()
 {
     for (;;) {
-        basicChar();
+        BasicChar();
         if (Ch != QLatin1Char('<'))
             return;
         const QChar n = ReadRawChar();
@@ -380,7 +392,7 @@ void THtmlReader::NextChar()
             m_hasPending = true;
             return;
         }
-        skipComment();
+        SkipComment();
     }
 }
 
@@ -398,7 +410,7 @@ void THtmlReader::NextToken()
         return;
     }
     if (Ch == QLatin1Char('<')) {
-        readTag();
+        ReadTag();
         return;
     }
     if (Ch == QLatin1Char('&')) {
@@ -406,7 +418,7 @@ void THtmlReader::NextToken()
         Token = TextSy;
         return;
     }
-    readTextRun();
+    ReadTextRun();
     if (!TokenText.isEmpty()) {
         Token = TextSy;
         return;
@@ -416,7 +428,7 @@ void THtmlReader::NextToken()
     NextChar();
 }
 
-void THtmlReader::readTextRun()
+void THtmlReader::ReadTextRun()
 {
     int n = 0;
     while (n < 100) {
@@ -488,7 +500,7 @@ QString THtmlReader::ReadEntity()
     return out;
 }
 
-void THtmlReader::readTag()
+void THtmlReader::ReadTag()
 {
     NextChar(); // past "<"
     bool isEnd = false;
@@ -525,7 +537,7 @@ void THtmlReader::readTag()
     if (keeps)
         Attributes.Clear();
     TAttribute attr;
-    while (readAttribute(attr)) {
+    while (ReadAttribute(attr)) {
         if (keeps)
             Attributes.Add(attr);
     }
@@ -535,7 +547,7 @@ void THtmlReader::readTag()
         NextChar();
 }
 
-bool THtmlReader::readAttribute(TAttribute &attr)
+bool THtmlReader::ReadAttribute(TAttribute &attr)
 {
     SkipBlanks();
     QString name;
@@ -645,6 +657,22 @@ void THtmlReader::NextTextAreaToken()
 // ============================================================================
 // The document builder: one walk over the tokens, appending sections to the
 // current cell and switching fonts through the font stack.
+//
+// There is no element tree. Each construct that nests (lists, tables, PRE,
+// SELECT, TEXTAREA, MAP) is a function that reads tokens until its end tag
+// and hands anything else to the body loop, so a page's structure is the
+// call stack. That keeps a large page to one pass with little memory, and
+// it makes recovery cheap: a cell or caption without its end tag ends at
+// the next token that belongs to the table (the stop set), any list end
+// tag ends any list, a stray end tag is skipped, and styles are flags
+// rather than a stack, so "<b><i></b>" cannot leave the page bold for good.
+//
+// Errors unwind that call stack, so nothing the page needs may live in it:
+// the builder itself owns the section being filled, pending preformatted
+// text and every open table with its row, cell and caption. Finish closes
+// them into the page innermost first, on the normal path and on every
+// error path alike, so a page cut off anywhere still holds all that was
+// read and lays out.
 // ============================================================================
 
 namespace {
@@ -1285,7 +1313,7 @@ private:
             }
             R.NextToken();
             const TokenKind t = R.Token;
-            if (t == PRE_EndKind())
+            if (t == PREEndSy)
                 break;
             if (t == PSy || t == PEndSy || t == BRSy) {
                 endLine();
@@ -1315,8 +1343,6 @@ private:
         Fonts->Pop();
         ChangeFont();
     }
-
-    static TokenKind PRE_EndKind() { return PREEndSy; }
 
     // A table between its TABLE tag and its end. The builder, not the call
     // that reads the table, holds it with its open row, cell and caption,

@@ -145,12 +145,12 @@ public:
     static constexpr ushort EofChar = 26;
 
 private:
-    void basicChar();
-    void skipComment();
-    void readTag();
-    bool readAttribute(TAttribute &attr);
-    void readTextRun();
-    QChar commentChar();
+    void BasicChar();
+    void SkipComment();
+    void ReadTag();
+    bool ReadAttribute(TAttribute &attr);
+    void ReadTextRun();
+    QChar CommentChar();
 
     QString m_text;
     qsizetype m_pos = 0;

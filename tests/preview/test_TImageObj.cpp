@@ -190,7 +190,7 @@ TEST_F(ImageTest, RequestHandlerSuppliesPictures)
 {
     MemoryLoader loader;
     loader.answerRequests = true;
-    list.Loader = &loader;
+    list.SetLoader(&loader);
     int transp = 0;
     const TBitmapItem *item = GetTheBitmap(list, "logo.gif", transp);
     ASSERT_NE(item, nullptr);
@@ -203,7 +203,7 @@ TEST_F(ImageTest, RequestHandlerSuppliesPictures)
 TEST_F(ImageTest, RemotePicturesAreFetchedThroughTheLoader)
 {
     MemoryLoader loader;
-    list.Loader = &loader;
+    list.SetLoader(&loader);
     int transp = 0;
 
     // A failed fetch gives none and leaves no file behind.
