@@ -16,7 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QLibraryInfo>
+#include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -333,14 +333,26 @@ bool FindBrowsers(QStringList &List)
     return !List.isEmpty();
 }
 
+int BrowserControlAvailable(const QString &Library)
+{
+    // A file that is there but does not load (wrong architecture, missing
+    // dependencies, damaged) is no browser: only a successful load counts.
+    QLibrary library(Library);
+    return library.load() ? 4 : -1;
+}
+
 int IEAvailable()
 {
 #ifdef VANTOR_HAVE_WEBENGINE
-    const QDir libraries(QLibraryInfo::path(QLibraryInfo::LibrariesPath));
-    if (libraries.exists(QStringLiteral("libQt6WebEngineWidgets.so.6")))
-        return 4;
-#endif
+    static const int answer = [] {
+        QLibrary library;
+        library.setFileNameAndVersion(QStringLiteral("Qt6WebEngineWidgets"), 6);
+        return library.load() ? 4 : -1;
+    }();
+    return answer;
+#else
     return -1;
+#endif
 }
 
 void AddToRecentFiles(const QString &FileName)

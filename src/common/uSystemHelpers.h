@@ -41,7 +41,11 @@ void ShowStatus(const QString &Text);
 void ReportCaretPosition(int Column, int Line);
 void PlayEventSound(const QString &Event);
 bool FindBrowsers(QStringList &List);
+// The hosted browser control is Qt WebEngine: 4 when its widgets library
+// loads into this process, -1 when it does not (or the build has none).
 int IEAvailable();
+// The same answer for a given library file or name.
+int BrowserControlAvailable(const QString &Library);
 void AddToRecentFiles(const QString &FileName);
 QString GetBrevantPath();
 bool RunBrevant();

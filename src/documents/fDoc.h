@@ -69,29 +69,11 @@ public:
     void FindTagBlock(const QString &StartText, const QString &EndText, QString &Found, bool CaretAfter,
                       bool SelectFound, bool Replace, const QString &NewText);
     void AppendToSelection(const QString &Text);
-    void InsertQuickTable(const QString &Text) { SetSelText(Text); }
-    void InsertQuickColor(const QString &Text) { SetSelText(Text); }
 
-    // Text and selection primitives of the active document.
+    // Selection of the active document; the other text primitives are the
+    // command unit's (TDocCommands, run through RunDocCommand).
     int GetSelLength() const;
-    void SetCaretPos(int Pos) { SelectRange(Pos, 0); }
     void SelectAll();
-    void ClearSelection();
-    QString GetTextRange(int Start, int Count) const;
-    void InsertText(const QString &Text, int Pos);
-    void ReplaceText(int Start, int Count, const QString &Text);
-    int FindText(const QString &Text, int StartPos, bool WholeWord, bool MatchCase);
-    int GetTokenAt(int Pos, int &Start, int &Length) const;
-    int FindNextToken(int Kind, int Pos) const;
-    int FindPreviousToken(int Kind, int Pos) const;
-    void GetNextTextToken(int &Pos, QString &Text) const;
-    int GetWordStart(int Pos) const;
-    int GetWordEnd(int Pos) const;
-    int GetCaretLine() const;
-    int GetLineStart(int Line) const;
-    int GetNextLineStart(int Pos) const;
-    int GetLineCount() const;
-    void InvalidateEditor();
 
     // IDocumentWindow
     bool GetSetup() const override { return FSetup; }

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
+#include <QSysInfo>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -174,6 +175,8 @@ QString WindowsVersionName(int PlatformId)
         return QStringLiteral("Windows 95");
     case 2:
         return QStringLiteral("Windows NT");
+    case ThisPlatform:
+        return QSysInfo::prettyProductName();
     default:
         return {};
     }

@@ -224,6 +224,9 @@ private:
 };
 
 // Pure pieces of the commands, for tests and other callers.
+// The platform identifier of the machine the program runs on: its system's
+// name stands in for the Windows version there.
+inline constexpr int ThisPlatform = -2;
 QString WindowsVersionName(int PlatformId);
 // The full name of a GECOS field (its first comma-separated part).
 QString FullNameFromGecos(const QString &Gecos);

@@ -20,7 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
-#include <QHash>
+#include <stdexcept>
 #include <QPointer>
 
 #include <functional>
@@ -32,133 +32,111 @@ TfrmDoc *shownWindow()
     return DocumentArea() ? DocumentArea()->DocumentWindow() : nullptr;
 }
 
-void wrap(TfrmDoc *w, const QString &open, const QString &close)
-{
-    w->InsertTag(open + w->GetSelText(), close, false);
-}
-
-// The frame's commands on the document window. Commands whose dialogs and
-// operations do not exist yet do nothing.
+// The frame's commands on the shown document window, each a direct call.
+// Operations on the not-built-yet list refuse with ECommandNotBuiltYet, which
+// the frame reports; the frame disables their items, so users meet the hint
+// first.
 class TDocumentCommands : public IDocumentCommands
 {
 public:
-    using TOperation = std::function<void(TfrmDoc *)>;
-
-    static const QHash<QString, TOperation> &operations()
+    void Save() override { run([](TfrmDoc *w) { w->SaveDocument(); }); }
+    void SaveAs() override { run([](TfrmDoc *w) { w->SaveDocumentAs(); }); }
+    void SaveRemote() override { run([](TfrmDoc *w) { w->SaveRemote(); }); }
+    void CloseWindow() override { run([](TfrmDoc *w) { w->close(); }); }
+    void Print() override { command([](TDocCommands &c) { c.Print(); }); }
+    void PrintSetup() override { command([](TDocCommands &c) { c.PrintSetup(); }); }
+    void Undo() override { run([](TfrmDoc *w) { if (w->GetDocument()) w->GetDocument()->Undo(); w->UpdateEditCommands(true); }); }
+    void Redo() override { run([](TfrmDoc *w) { if (w->GetDocument()) w->GetDocument()->Redo(); w->UpdateEditCommands(true); }); }
+    void CutToClipboard() override { run([](TfrmDoc *w) { w->GetActiveEditor()->cut(); w->UpdateEditCommands(true); }); }
+    void CopyToClipboard() override { run([](TfrmDoc *w) { w->GetActiveEditor()->copy(); }); }
+    void PasteFromClipboard() override { run([](TfrmDoc *w) { w->GetActiveEditor()->paste(); }); }
+    void PasteAsTable() override { command([](TDocCommands &c) { c.PasteAsTable(); }); }
+    void SmartPaste() override { command([](TDocCommands &c) { c.SmartPaste(); }); }
+    void ShowFindDialog() override { run([](TfrmDoc *w) { w->ShowFindDialog(); }); }
+    void ShowReplaceDialog() override { run([](TfrmDoc *w) { w->ShowReplaceDialog(); }); }
+    void SelectAll() override { run([](TfrmDoc *w) { w->SelectAll(); }); }
+    void CheckSpelling() override { throw ECommandNotBuiltYet("CheckSpelling"); }
+    void ShowThesaurus() override { throw ECommandNotBuiltYet("ShowThesaurus"); }
+    void InsertHorizontalRule() override { throw ECommandNotBuiltYet("InsertHorizontalRule"); }
+    void InsertOrEditList() override { throw ECommandNotBuiltYet("InsertOrEditList"); }
+    void InsertList() override { throw ECommandNotBuiltYet("InsertList"); }
+    void InsertDefinitionList() override { throw ECommandNotBuiltYet("InsertDefinitionList"); }
+    void ShowTablesWizard() override { throw ECommandNotBuiltYet("ShowTablesWizard"); }
+    void InsertTargetID() override { throw ECommandNotBuiltYet("InsertTargetID"); }
+    void InsertComment() override { throw ECommandNotBuiltYet("InsertComment"); }
+    void InsertEmbed() override { throw ECommandNotBuiltYet("InsertEmbed"); }
+    void InsertDateTime() override { command([](TDocCommands &c) { c.InsertDateTime(); }); }
+    void InsertVersion() override { command([](TDocCommands &c) { c.InsertVersion(); }); }
+    void InsertFileName() override { command([](TDocCommands &c) { c.InsertFileName(); }); }
+    void InsertWindowsVersion() override { command([](TDocCommands &c) { c.InsertWindowsVersion(ThisPlatform); }); }
+    void InsertUserName() override { command([](TDocCommands &c) { c.InsertUserName(); }); }
+    void InsertCompanyName() override { command([](TDocCommands &c) { c.InsertCompanyName(); }); }
+    void InsertPublishField() override { throw ECommandNotBuiltYet("InsertPublishField"); }
+    void InsertFormCheckBox() override { throw ECommandNotBuiltYet("InsertFormCheckBox"); }
+    void InsertFormText() override { throw ECommandNotBuiltYet("InsertFormText"); }
+    void InsertFormHidden() override { throw ECommandNotBuiltYet("InsertFormHidden"); }
+    void InsertFormPassword() override { throw ECommandNotBuiltYet("InsertFormPassword"); }
+    void InsertFormRadio() override { throw ECommandNotBuiltYet("InsertFormRadio"); }
+    void InsertFormReset() override { throw ECommandNotBuiltYet("InsertFormReset"); }
+    void InsertFormSubmit() override { throw ECommandNotBuiltYet("InsertFormSubmit"); }
+    void InsertFormTextArea() override { throw ECommandNotBuiltYet("InsertFormTextArea"); }
+    void InsertFormSelect() override { throw ECommandNotBuiltYet("InsertFormSelect"); }
+    void InsertFormImage() override { throw ECommandNotBuiltYet("InsertFormImage"); }
+    void InsertFormFile() override { throw ECommandNotBuiltYet("InsertFormFile"); }
+    void InsertFormButton() override { throw ECommandNotBuiltYet("InsertFormButton"); }
+    void ShowFormWizard() override { throw ECommandNotBuiltYet("ShowFormWizard"); }
+    void InsertFrameSet() override { throw ECommandNotBuiltYet("InsertFrameSet"); }
+    void FormatFont() override { throw ECommandNotBuiltYet("FormatFont"); }
+    void FormatParagraph() override { throw ECommandNotBuiltYet("FormatParagraph"); }
+    void FormatBold() override { command([](TDocCommands &c) { c.FormatBold(); }); }
+    void FormatItalic() override { command([](TDocCommands &c) { c.FormatItalic(); }); }
+    void FormatUnderline() override { command([](TDocCommands &c) { c.FormatUnderline(); }); }
+    void FormatCenter() override { command([](TDocCommands &c) { c.FormatCenter(); }); }
+    void InsertParagraph() override { command([](TDocCommands &c) { c.InsertParagraph(); }); }
+    void InsertLineBreak() override { command([](TDocCommands &c) { c.InsertLineBreak(); }); }
+    void InsertNonBreakingSpace() override { command([](TDocCommands &c) { c.InsertNonBreakingSpace(); }); }
+    void ShowDocumentProperties() override { throw ECommandNotBuiltYet("ShowDocumentProperties"); }
+    void ShowMetaTags() override { throw ECommandNotBuiltYet("ShowMetaTags"); }
+    void StripTags() override { command([](TDocCommands &c) { c.StripTags(); }); }
+    void ConvertAbsoluteToRelative() override { command([](TDocCommands &c) { c.ConvertAbsoluteToRelative(); }); }
+    void ConvertRelativeToAbsolute() override { command([](TDocCommands &c) { c.ConvertRelativeToAbsolute(); }); }
+    void ConvertSelectionToTitleCase() override { command([](TDocCommands &c) { c.ConvertSelectionToTitleCase(); }); }
+    void PublishDocument() override { throw ECommandNotBuiltYet("PublishDocument"); }
+    void CalculateImageDimensions() override { throw ECommandNotBuiltYet("CalculateImageDimensions"); }
+    void ShowAccessibilityCheck() override { throw ECommandNotBuiltYet("ShowAccessibilityCheck"); }
+    void PreviewInLastBrowser() override
     {
-        static const QHash<QString, TOperation> table = {
-            {QStringLiteral("Save"), [](TfrmDoc *w) { w->SaveDocument(); }},
-            {QStringLiteral("SaveAs"), [](TfrmDoc *w) { w->SaveDocumentAs(); }},
-            {QStringLiteral("SaveRemote"), [](TfrmDoc *w) { w->SaveRemote(); }},
-            {QStringLiteral("CloseWindow"), [](TfrmDoc *w) { w->close(); }},
-            {QStringLiteral("Undo"), [](TfrmDoc *w) { if (w->GetDocument()) w->GetDocument()->Undo(); }},
-            {QStringLiteral("Redo"), [](TfrmDoc *w) { if (w->GetDocument()) w->GetDocument()->Redo(); }},
-            {QStringLiteral("CutToClipboard"), [](TfrmDoc *w) { w->GetActiveEditor()->cut(); w->UpdateEditCommands(true); }},
-            {QStringLiteral("CopyToClipboard"), [](TfrmDoc *w) { w->GetActiveEditor()->copy(); }},
-            {QStringLiteral("PasteFromClipboard"), [](TfrmDoc *w) { w->GetActiveEditor()->paste(); }},
-            {QStringLiteral("PasteAsTable"),
-             [](TfrmDoc *w) { w->SetSelText(::TextToTable(QApplication::clipboard()->text())); }},
-            {QStringLiteral("SmartPaste"),
-             [](TfrmDoc *w) { w->SetSelText(SmartPasteText(QApplication::clipboard()->text())); }},
-            {QStringLiteral("ShowFindDialog"), [](TfrmDoc *w) { w->ShowFindDialog(); }},
-            {QStringLiteral("ShowReplaceDialog"), [](TfrmDoc *w) { w->ShowReplaceDialog(); }},
-            {QStringLiteral("SelectAll"), [](TfrmDoc *w) { w->SelectAll(); }},
-            {QStringLiteral("FormatBold"),
-             [](TfrmDoc *w) {
-                 const bool strong = VantorOptions && VantorOptions->HTMLStrongTag();
-                 wrap(w, strong ? QStringLiteral("<STRONG>") : QStringLiteral("<B>"),
-                      strong ? QStringLiteral("</STRONG>") : QStringLiteral("</B>"));
-             }},
-            {QStringLiteral("FormatItalic"),
-             [](TfrmDoc *w) {
-                 const bool em = VantorOptions && VantorOptions->HTMLEMTag();
-                 wrap(w, em ? QStringLiteral("<EM>") : QStringLiteral("<I>"),
-                      em ? QStringLiteral("</EM>") : QStringLiteral("</I>"));
-             }},
-            {QStringLiteral("FormatUnderline"), [](TfrmDoc *w) { wrap(w, QStringLiteral("<U>"), QStringLiteral("</U>")); }},
-            {QStringLiteral("FormatCenter"),
-             [](TfrmDoc *w) { wrap(w, QStringLiteral("<CENTER>"), QStringLiteral("</CENTER>")); }},
-            {QStringLiteral("InsertParagraph"),
-             [](TfrmDoc *w) {
-                 if (VantorOptions && VantorOptions->ParaContainer())
-                     wrap(w, QStringLiteral("<P>"), QStringLiteral("</P>"));
-                 else
-                     w->AppendToSelection(QStringLiteral("<P>"));
-             }},
-            {QStringLiteral("InsertNonBreakingSpace"), [](TfrmDoc *w) { w->AppendToSelection(QStringLiteral("&nbsp;")); }},
-            {QStringLiteral("InsertLineBreak"), [](TfrmDoc *w) { w->SetSelText(LineBreakText(w->GetSelText())); }},
-            {QStringLiteral("Print"), [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.Print(); }); }},
-            {QStringLiteral("PrintSetup"), [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.PrintSetup(); }); }},
-            {QStringLiteral("InsertDateTime"),
-             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.InsertDateTime(); }); }},
-            {QStringLiteral("InsertVersion"),
-             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.InsertVersion(); }); }},
-            {QStringLiteral("InsertFileName"),
-             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.InsertFileName(); }); }},
-            {QStringLiteral("InsertUserName"),
-             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.InsertUserName(); }); }},
-            {QStringLiteral("InsertCompanyName"),
-             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.InsertCompanyName(); }); }},
-            {QStringLiteral("StripTags"), [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.StripTags(); }); }},
-            {QStringLiteral("ConvertAbsoluteToRelative"),
-             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.ConvertAbsoluteToRelative(); }); }},
-            {QStringLiteral("ConvertRelativeToAbsolute"),
-             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.ConvertRelativeToAbsolute(); }); }},
-            {QStringLiteral("ConvertSelectionToTitleCase"),
-             [](TfrmDoc *w) { RunDocCommand(w, [](TDocCommands &c) { c.ConvertSelectionToTitleCase(); }); }},
-            {QStringLiteral("PreviewInLastBrowser"),
-             [](TfrmDoc *w) {
-                 const QString browser = VantorOptions ? VantorOptions->LastBrowserUsed().trimmed() : QString();
-                 const QString preview = w->GetPreviewFileName();
-                 WriteTextFile(preview, w->GetText());
-                 if (!browser.isEmpty() && QFileInfo::exists(browser))
-                     ExternalPreview(browser, preview);
-                 else
-                     ViewInLastBrowser(preview);
-             }},
-        };
-        return table;
+        run([](TfrmDoc *w) {
+            const QString browser = VantorOptions ? VantorOptions->LastBrowserUsed().trimmed() : QString();
+            const QString preview = w->GetPreviewFileName();
+            if (!WriteTextFile(preview, w->GetText()))
+                throw std::runtime_error("The preview file could not be written.");
+            if (!browser.isEmpty() && QFileInfo::exists(browser))
+                ExternalPreview(browser, preview);
+            else
+                ViewInLastBrowser(preview);
+        });
     }
 
-    void perform(const char *name)
-    {
-        TfrmDoc *w = shownWindow();
-        if (!w)
-            return;
-        const auto it = operations().constFind(QLatin1String(name));
-        if (it == operations().constEnd())
-            return;
-        try {
-            it.value()(w);
-        } catch (...) {
-        }
-    }
-
-#define VANTOR_DEFINE_OPERATION(name) \
-    void name() override { perform(#name); }
-    VANTOR_DOCUMENT_OPERATIONS(VANTOR_DEFINE_OPERATION)
-#undef VANTOR_DEFINE_OPERATION
-
-    void InsertByKind(int) override {}
-    void InsertHeading(int Level) override
-    {
-        if (TfrmDoc *w = shownWindow())
-            wrap(w, QStringLiteral("<H%1>").arg(Level), QStringLiteral("</H%1>").arg(Level));
-    }
+    void InsertByKind(int) override { throw ECommandNotBuiltYet("InsertByKind"); }
+    void InsertHeading(int Level) override { command([Level](TDocCommands &c) { c.InsertHeading(Level); }); }
     void ConvertTagCase(bool Upper) override
     {
-        if (TfrmDoc *w = shownWindow(); w && w->GetDocument()) {
-            w->GetDocument()->ConvertTagCase(Upper);
-            w->UpdateEditCommands(true);
-        }
+        run([Upper](TfrmDoc *w) {
+            if (w->GetDocument()) {
+                w->GetDocument()->ConvertTagCase(Upper);
+                w->UpdateEditCommands(true);
+            }
+        });
     }
-    void ConvertCase(bool Upper) override
+    void ConvertCase(bool Upper) override { command([Upper](TDocCommands &c) { c.ConvertCase(true, !Upper); }); }
+    // Documents keep the line ends they have; choosing a format says so.
+    void SetLineEndFormat(int Format) override
     {
-        if (TfrmDoc *w = shownWindow())
-            w->SetSelText(ConvertLetterCase(w->GetSelText(), !Upper));
+        command([Format](TDocCommands &c) { c.SetLineEndFormat(Format); });
+        DocWindowPrompts().ShowStatus(QStringLiteral("The document keeps the line ends it has."));
     }
-    void SetLineEndFormat(int) override {}
-    void SelectMatchingTag(int) override {}
+    void SelectMatchingTag(int) override { throw ECommandNotBuiltYet("SelectMatchingTag"); }
     QString TextToTable(const QString &Text) override { return ::TextToTable(Text); }
 
     QString GetSelText() override { return shownWindow() ? shownWindow()->GetSelText() : QString(); }
@@ -188,6 +166,18 @@ public:
 
 private:
     static TVTDocument *document() { return shownWindow() ? shownWindow()->GetDocument() : nullptr; }
+    template <typename F>
+    static void run(F &&Operation)
+    {
+        if (TfrmDoc *w = shownWindow())
+            Operation(w);
+    }
+    template <typename F>
+    static void command(F &&Operation)
+    {
+        if (TfrmDoc *w = shownWindow())
+            RunDocCommand(w, Operation);
+    }
 };
 
 class TFrameDocuments : public IFrameDocuments

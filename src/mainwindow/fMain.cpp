@@ -9,6 +9,7 @@
 #include "uFrameAnnounce.h"
 #include "uFrameServices.h"
 #include "uFrameDocuments.h"
+#include "uFailures.h"
 #include "uFindReplace.h"
 #include "uInstance.h"
 #include "uMDI.h"
@@ -57,14 +58,17 @@ int SpellSessionId = -1;
 
 namespace {
 
-// Runs a handler so that no exception leaves a Qt slot or event handler.
+// Runs a handler so that no exception leaves a Qt slot or event handler;
+// a failure is reported under Name (stderr and the status line).
 template <typename F>
-void guarded(F &&step)
+void guarded(const QString &Name, F &&step)
 {
-    try {
-        step();
-    } catch (...) {
-    }
+    ReportFailures(Name, std::forward<F>(step));
+}
+template <typename F>
+void guarded(const char *Name, F &&step)
+{
+    ReportFailures(QLatin1String(Name), std::forward<F>(step));
 }
 
 // The hourglass while a step runs, restored on every way out.
@@ -82,6 +86,22 @@ bool clipboardHasText()
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
     return data && data->hasText();
+}
+
+// Items whose work comes later stay disabled whatever their rule says; the
+// property is set where the item is made.
+const char *const NotBuiltYetProperty = "NotBuiltYet";
+
+void markNotBuiltYet(QAction *Action, const QString &Hint)
+{
+    Action->setProperty(NotBuiltYetProperty, true);
+    Action->setStatusTip(Hint);
+    Action->setEnabled(false);
+}
+
+void enableItem(QAction *Action, bool Enabled)
+{
+    Action->setEnabled(Enabled && !Action->property(NotBuiltYetProperty).toBool());
 }
 
 QString fileExtension(const QString &FileName)
@@ -146,12 +166,13 @@ TfrmMain::TfrmMain(QWidget *parent)
     resize(1000, 700);
     timConfig.setSingleShot(true);
     timConfig.setInterval(100);
-    connect(&timConfig, &QTimer::timeout, this, [this] { guarded([this] { timConfigTimer(); }); });
+    connect(&timConfig, &QTimer::timeout, this, [this] { guarded("timConfigTimer", [this] { timConfigTimer(); }); });
     FormCreate();
 }
 
 TfrmMain::~TfrmMain()
 {
+    SetFailureSink(nullptr);
     if (FindReplace && FindReplace->parent() == this) {
         delete FindReplace;
         FindReplace = nullptr;
@@ -174,14 +195,19 @@ void TfrmMain::FormCreate()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowTitle(QStringLiteral(" ") + Application.Title);
     Started = false;
-    guarded([] { SpellSessionId = SSCE_GetSid(); });
+    guarded("FormCreate", [] { SpellSessionId = SSCE_GetSid(); });
     m_startTime = QDateTime::currentDateTime();
 
-    guarded([this] { InitProgramFolder(); });
-    guarded([this] { buildMenus(); });
-    guarded([this] { buildTabBar(); });
-    guarded([this] { buildStatusBar(); });
-    guarded([this] { WriteVersionInfo(); });
+    guarded("FormCreate", [this] { InitProgramFolder(); });
+    // Failures reported anywhere show on the status line too.
+    SetFailureSink([frame = QPointer<TfrmMain>(this)](const QString &, const QString &What) {
+        if (frame && frame->pnlStatus)
+            frame->pnlStatus->setText(What);
+    });
+    guarded("FormCreate", [this] { buildMenus(); });
+    guarded("FormCreate", [this] { buildTabBar(); });
+    guarded("FormCreate", [this] { buildStatusBar(); });
+    guarded("FormCreate", [this] { WriteVersionInfo(); });
 
     // The element catalogue: the one start-up step whose failure ends the program.
     bool catalogueLoaded = false;
@@ -199,13 +225,13 @@ void TfrmMain::FormCreate()
         return;
     }
     // The temporary files of other copies and earlier runs are not ours.
-    guarded([this] {
+    guarded("FormCreate", [this] {
         const QDir temp(VantorFolders::tempFolder());
         for (const QString &name : temp.entryList({QStringLiteral("~vt*.tmp")}, QDir::Files))
             m_foreignTempFiles.insert(name);
     });
 
-    guarded([this] {
+    guarded("FormCreate", [this] {
         ShowSplashStatus(QStringLiteral("Checking Directory Structure..."));
         const QString colours = ProgramFolder + QStringLiteral("SyntaxColoring/");
         HTMLSyntaxFile = colours + QStringLiteral("htmlsyntax.col");
@@ -226,38 +252,38 @@ void TfrmMain::FormCreate()
     }
     // The real documents, unless others stand in for them (tests).
     if (!FrameDocumentsSet())
-        guarded([this] { InstallFrameDocuments(this); });
-    guarded([this] { InstallInstanceHandlers(); });
-    guarded([] {
+        guarded("FormCreate", [this] { InstallFrameDocuments(this); });
+    guarded("FormCreate", [this] { InstallInstanceHandlers(); });
+    guarded("FormCreate", [] {
         TVantorReg *reg = EnsureVantorReg();
         if (OpenProductKey(reg, QStringLiteral("Options\\Directories"), true))
             reg->WriteString(QStringLiteral("HelpDir"), ProgramFolder);
         reg->CloseKey();
     });
     // Find and replace, created once for the run.
-    guarded([this] {
+    guarded("FormCreate", [this] {
         if (!FindReplace) {
             m_findReplaceHost = std::make_unique<TFrameFindReplaceHost>(this);
             FindReplace = new TFindReplace(m_findReplaceHost.get(), this);
         }
     });
     // The paste commands follow the clipboard.
-    guarded([this] {
+    guarded("FormCreate", [this] {
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-                [this] { guarded([this] { UpdateCommandStates(); }); });
+                [this] { guarded("FormCreate", [this] { UpdateCommandStates(); }); });
     });
     ShowSplashStatus(QStringLiteral("Assigning HelpFile..."));
-    guarded([] { PreviewTempFile = VantorFolders::tempFolder() + QStringLiteral("~vtprev.htm"); });
-    guarded([this] {
+    guarded("FormCreate", [] { PreviewTempFile = VantorFolders::tempFolder() + QStringLiteral("~vtprev.htm"); });
+    guarded("FormCreate", [this] {
         ShowSplashStatus(QStringLiteral("Restoring Window Position..."));
         RestoreWindowPlacement();
     });
-    guarded([this] { LoadRecentFiles(); });
-    guarded([this] {
+    guarded("FormCreate", [this] { LoadRecentFiles(); });
+    guarded("FormCreate", [this] {
         connect(qApp, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager &manager) { guarded([&] { SessionEnding(manager); }); });
+                [this](QSessionManager &manager) { guarded("FormCreate", [&] { SessionEnding(manager); }); });
     });
-    guarded([this] { InstallFrameKeys(); });
+    guarded("FormCreate", [this] { InstallFrameKeys(); });
     TabUnderMouse = -1;
 
     QApplication::restoreOverrideCursor();
@@ -272,7 +298,7 @@ void TfrmMain::InstallFrameKeys()
     auto *preview = new QShortcut(QKeySequence(Qt::Key_F9), this);
     preview->setObjectName(QStringLiteral("keyPreview"));
     connect(preview, &QShortcut::activated, this, [this] {
-        guarded([this] {
+        guarded("keyPreview", [this] {
             IFrameDocuments &documents = FrameDocuments();
             if (inherits("TfrmMainPavix") || documents.GetCount() == 0 || !documents.GetActiveWindow())
                 return;
@@ -284,7 +310,7 @@ void TfrmMain::InstallFrameKeys()
     auto *focus = new QShortcut(QKeySequence(Qt::Key_F11), this);
     focus->setObjectName(QStringLiteral("keyFocusDocument"));
     connect(focus, &QShortcut::activated, this, [] {
-        guarded([] {
+        guarded("keyFocusDocument", [] {
             if (FrameDocuments().GetCount() > 0)
                 FrameDocuments().FocusEditor();
         });
@@ -298,8 +324,8 @@ void TfrmMain::InitProgramFolder()
 
 void TfrmMain::WriteVersionInfo()
 {
-    guarded([] { ShowReadMe = TakeReadMeMarker(); });
-    guarded([] {
+    guarded("WriteVersionInfo", [] { ShowReadMe = TakeReadMeMarker(); });
+    guarded("WriteVersionInfo", [] {
         if (VantorOptions)
             WriteVersionValues(ProgramFolder, VantorOptions->Version(), VantorOptions->Revision());
     });
@@ -314,9 +340,9 @@ void TfrmMain::InstallInstanceHandlers()
     if (!channel)
         return;
     channel->probeAnswer = [] { return frmMain ? 1 : 0; };
-    connect(channel, &TInstanceChannel::closeRequested, this, [this] { guarded([this] { close(); }); });
+    connect(channel, &TInstanceChannel::closeRequested, this, [this] { guarded("close request", [this] { close(); }); });
     connect(channel, &TInstanceChannel::executeRequested, this,
-            [this](const QStringList &lines) { guarded([&] { VTORDDEExecuteMacro(lines); }); });
+            [this](const QStringList &lines) { guarded("VTORDDEExecuteMacro", [&] { VTORDDEExecuteMacro(lines); }); });
 }
 
 void TfrmMain::buildMenus()
@@ -342,7 +368,7 @@ void TfrmMain::buildMenus()
     const auto plain = [this](QMenu *menu, const QString &name, const QString &caption, auto handler) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [handler] { guarded(handler); });
+        connect(action, &QAction::triggered, this, [handler, name] { guarded(name, handler); });
         return action;
     };
     const auto routed = [this](QMenu *menu, const char *name) {
@@ -351,7 +377,9 @@ void TfrmMain::buildMenus()
             return static_cast<QAction *>(nullptr);
         QAction *action = menu->addAction(QString::fromLatin1(command->Caption));
         action->setObjectName(QLatin1String(command->Name));
-        connect(action, &QAction::triggered, this, [this, command] { guarded([&] { routeCommand(*command); }); });
+        connect(action, &QAction::triggered, this, [this, command] { guarded(command->Name, [&] { routeCommand(*command); }); });
+        if (IsNotBuiltYet(*command))
+            markNotBuiltYet(action, NotBuiltYetHint(*command));
         m_commandActions.append({command, action});
         return action;
     };
@@ -390,7 +418,7 @@ void TfrmMain::buildMenus()
         QAction *item = mnuFile->addAction(QStringLiteral("dummy%1").arg(i + 1));
         item->setObjectName(QStringLiteral("mnuFileMRU%1").arg(i + 1));
         item->setVisible(false);
-        connect(item, &QAction::triggered, this, [this, i] { guarded([&] { mnuFileMRUClick(i); }); });
+        connect(item, &QAction::triggered, this, [this, i] { guarded("mnuFileMRU", [&] { mnuFileMRUClick(i); }); });
         mnuFileMRU[i] = item;
     }
     separator(mnuFile, QStringLiteral("mnuFileSepExit"));
@@ -418,15 +446,16 @@ void TfrmMain::buildMenus()
     routed(mnuEdit, "mnuEditThesaurus");
     routed(mnuEdit, "mnuEditAccessibility");
     separator(mnuEdit, QStringLiteral("mnuEditSep4"));
-    plain(mnuEdit, QStringLiteral("mnuEditPreferences"), QStringLiteral("Preference&s..."),
-          [] { FrameDocuments().ShowPreferences(); });
+    markNotBuiltYet(plain(mnuEdit, QStringLiteral("mnuEditPreferences"), QStringLiteral("Preference&s..."),
+                          [] { FrameDocuments().ShowPreferences(); }),
+                    QStringLiteral("Preferences is not available yet."));
 
     // View: the preview pane's items, usable only in a preview frame.
     for (const auto &[name, caption] : {std::pair{"mnuViewPavix", "Show/Hide &PAVIX"},
                                         std::pair{"mnuViewPavixRuler", "PAVIX &Ruler"}}) {
         QAction *action = mnuView->addAction(QString::fromLatin1(caption));
         action->setObjectName(QLatin1String(name));
-        action->setEnabled(false);
+        markNotBuiltYet(action, QStringLiteral("The PAVIX preview pane is not available yet."));
     }
 
     // Insert, Format, Table, Form, Frame: in the order of the command table.
@@ -488,16 +517,19 @@ void TfrmMain::buildMenus()
     plain(mnuHelp, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Vantor..."), [this] { ShowAbout(); });
 
     // Each menu is enabled as it opens.
-    connect(mnuFile, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuFileClick(); }); });
-    connect(mnuEdit, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuEditClick(); }); });
-    connect(mnuWindow, &QMenu::aboutToShow, this, [this] { guarded([this] { mnuWindowClick(); }); });
+    connect(mnuFile, &QMenu::aboutToShow, this, [this] { guarded("mnuFileClick", [this] { mnuFileClick(); }); });
+    connect(mnuEdit, &QMenu::aboutToShow, this, [this] { guarded("mnuEditClick", [this] { mnuEditClick(); }); });
+    connect(mnuWindow, &QMenu::aboutToShow, this, [this] { guarded("mnuWindowClick", [this] { mnuWindowClick(); }); });
     const std::pair<QMenu *, TCommandMenu> documentMenus[] = {
         {mnuInsert, TCommandMenu::Insert}, {mnuFormat, TCommandMenu::Format}, {mnuTable, TCommandMenu::Table},
         {mnuForm, TCommandMenu::Form}, {mnuFrame, TCommandMenu::Frame}};
     for (const auto &[menu, kind] : documentMenus) {
         const TCommandMenu k = kind;
-        connect(menu, &QMenu::aboutToShow, this, [this, k] { guarded([&] { mnuDocumentMenuClick(k); }); });
+        connect(menu, &QMenu::aboutToShow, this, [this, k] { guarded("mnuDocumentMenuClick", [&] { mnuDocumentMenuClick(k); }); });
     }
+    // Disabled items get no hover of their own: the frame shows their hint.
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+        menu->installEventFilter(this);
 }
 
 void TfrmMain::buildTabBar()
@@ -543,9 +575,9 @@ void TfrmMain::buildTabBar()
     layout->addWidget(pnlTabs);
     setCentralWidget(central);
 
-    connect(tabPages, &QTabBar::currentChanged, this, [this] { guarded([this] { tabPagesClick(); }); });
+    connect(tabPages, &QTabBar::currentChanged, this, [this] { guarded("tabPagesClick", [this] { tabPagesClick(); }); });
     connect(tabPages, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { guarded([&] { tabPagesMouseUp(pos); }); });
+            [this](const QPoint &pos) { guarded("tabPagesMouseUp", [&] { tabPagesMouseUp(pos); }); });
 }
 
 void TfrmMain::buildStatusBar()
@@ -608,7 +640,7 @@ void TfrmMain::showEvent(QShowEvent *event)
 void TfrmMain::FormShow()
 {
     TestLogEvent(QStringLiteral("shown ") + QString::fromLatin1(metaObject()->className()));
-    guarded([this] {
+    guarded("FormShow", [this] {
         pnlStatus->clear();
         // The splash stays in front of the frame until the deferred start-up frees it.
         if (frmSplash)
@@ -629,12 +661,12 @@ void TfrmMain::timConfigTimer()
         ~TFinish()
         {
             if (run)
-                guarded([this] { frame->finishDeferredStartup(); });
+                guarded("timConfigTimer", [this] { frame->finishDeferredStartup(); });
         }
     } finish{this};
 
     // 1.
-    guarded([] {
+    guarded("timConfigTimer", [] {
         if (frmSplash) {
             frmSplash->release();
             frmSplash = nullptr;
@@ -644,7 +676,7 @@ void TfrmMain::timConfigTimer()
     setAcceptDrops(true);
 
     // 2. First start of this version.
-    guarded([] {
+    guarded("timConfigTimer", [] {
         if (VantorOptions && !VantorOptions->WelcomeMessageShown())
             VantorOptions->SetWelcomeMessageShown(true);
     });
@@ -653,7 +685,7 @@ void TfrmMain::timConfigTimer()
     if (VantorOptions) {
         switch (BeginStartupCrashCheck(*VantorOptions, SecondCopy)) {
         case TCrashCheck::ShowCrashNotice:
-            guarded([] { FramePrompts().ShowCrashNotice(); });
+            guarded("timConfigTimer", [] { FramePrompts().ShowCrashNotice(); });
             break;
         case TCrashCheck::AskRepair:
             if (FramePrompts().AskYesNo(StartupRepairQuestion)) {
@@ -673,7 +705,7 @@ void TfrmMain::timConfigTimer()
     }
 
     // 7. The resource panels come with the docking framework.
-    guarded([this] {
+    guarded("timConfigTimer", [this] {
         pnlStatus->setText(QStringLiteral("Loading Resources..."));
         pnlStatus->repaint();
         QCoreApplication::processEvents();
@@ -696,19 +728,19 @@ void TfrmMain::timConfigTimer()
                       : PlanFirstDocuments(ShowReadMe, true, false, QString());
     if (plan.ReadMe) {
         setUpdatesEnabled(false);
-        guarded([this] { OpenFile(ProgramFolder + QStringLiteral("HTMLHelp/ReadMe.htm")); });
+        guarded("timConfigTimer", [this] { OpenFile(ProgramFolder + QStringLiteral("HTMLHelp/ReadMe.htm")); });
         setUpdatesEnabled(true);
     }
     if (plan.NewFromNormal) {
         setUpdatesEnabled(false);
-        guarded([&] { documents.NewFromNormalTemplate(); });
+        guarded("timConfigTimer", [&] { documents.NewFromNormalTemplate(); });
         setUpdatesEnabled(true);
     }
     if (!plan.Reopen.isEmpty()) {
         pnlStatus->setText(QStringLiteral("Restoring Open Files..."));
         setUpdatesEnabled(false);
         for (const QString &file : plan.Reopen)
-            guarded([&] { OpenFile(file); });
+            guarded("timConfigTimer", [&] { OpenFile(file); });
         setUpdatesEnabled(true);
         pnlStatus->clear();
     }
@@ -724,12 +756,12 @@ void TfrmMain::finishDeferredStartup()
 {
     Started = true;
     QApplication::restoreOverrideCursor();
-    guarded([] {
+    guarded("finishDeferredStartup", [] {
         if (VantorOptions)
             MarkStartupFinished(*VantorOptions);
     });
-    guarded([this] { FormResize(); });
-    guarded([this] {
+    guarded("finishDeferredStartup", [this] { FormResize(); });
+    guarded("finishDeferredStartup", [this] {
         ShowSelectedDocument();
         UpdateCommandStates();
         if (FrameDocuments().GetCount() > 0) {
@@ -750,13 +782,13 @@ void TfrmMain::FormResize()
 void TfrmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    guarded([this] { FormResize(); });
+    guarded("resizeEvent", [this] { FormResize(); });
 }
 
 void TfrmMain::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
-    guarded([this] { FormResize(); });
+    guarded("moveEvent", [this] { FormResize(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -780,7 +812,7 @@ void TfrmMain::HandleDropFiles(const QStringList &Files)
     for (const QString &file : Files) {
         const QString ext = fileExtension(file);
         if (VantorOptions && VantorOptions->IsDocumentExtension(ext))
-            guarded([&] { OpenFile(file); });
+            guarded("HandleDropFiles", [&] { OpenFile(file); });
         else
             FramePrompts().ShowMessage(QStringLiteral("Vantor cannot open a file of this type."));
     }
@@ -798,6 +830,13 @@ bool TfrmMain::event(QEvent *event)
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseMove) {
+        if (auto *menu = qobject_cast<QMenu *>(watched)) {
+            const QAction *action = menu->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (action && !action->isEnabled() && !action->statusTip().isEmpty() && pnlStatus)
+                pnlStatus->setText(action->statusTip());
+        }
+    }
     if (m_dropTarget && watched == m_dropTarget) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto *drag = static_cast<QDropEvent *>(event);
@@ -812,7 +851,7 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
                 if (url.isLocalFile())
                     files << url.toLocalFile();
             drop->acceptProposedAction();
-            guarded([&] { HandleDropFiles(files); });
+            guarded("eventFilter", [&] { HandleDropFiles(files); });
             return true;
         }
     }
@@ -836,7 +875,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     }
     bool closed = false;
     m_inCloseEvent = true;
-    guarded([&] { closed = WMEndSession(); });
+    guarded("closeEvent", [&] { closed = WMEndSession(); });
     m_inCloseEvent = false;
     if (closed)
         event->accept();
@@ -850,25 +889,25 @@ bool TfrmMain::WMEndSession()
         return false;
     IFrameDocuments &documents = FrameDocuments();
     Closing = true;
-    guarded([] {
+    guarded("WMEndSession", [] {
         if (VantorOptions) {
             VantorOptions->SetFilestoReopen(QString());
             VantorOptions->SetRecordingFiles(true);
         }
     });
     bool allClosed = false;
-    guarded([&] { allClosed = documents.CloseAllDocuments(); });
-    guarded([] {
+    guarded("WMEndSession", [&] { allClosed = documents.CloseAllDocuments(); });
+    guarded("WMEndSession", [] {
         if (VantorOptions)
             VantorOptions->SetRecordingFiles(false);
     });
     if (!allClosed || documents.GetCount() > 0) {
         // A cancelled save question keeps the program running.
         Closing = false;
-        guarded([this] { UpdateCommandStates(); });
+        guarded("WMEndSession", [this] { UpdateCommandStates(); });
         return false;
     }
-    guarded([this] { FormClose(); });
+    guarded("WMEndSession", [this] { FormClose(); });
     if (!m_inCloseEvent) {
         m_inEndSession = true;
         QMainWindow::close();
@@ -896,12 +935,12 @@ void TfrmMain::FormClose()
         return;
     m_shutDownRun = true;
     TWaitCursor wait;
-    guarded([this] {
+    guarded("FormClose", [this] {
         hide();
         ShutDown();
     });
     Started = false;
-    guarded([] {
+    guarded("FormClose", [] {
         if (VantorOptions)
             MarkClosedNormally(*VantorOptions);
     });
@@ -911,17 +950,17 @@ void TfrmMain::FormClose()
 
 void TfrmMain::ShutDown()
 {
-    guarded([this] { SaveLayout(); });
-    guarded([this] { SweepTemporaryFiles(); });
-    guarded([] { RecentFileList.clear(); });
+    guarded("ShutDown", [this] { SaveLayout(); });
+    guarded("ShutDown", [this] { SweepTemporaryFiles(); });
+    guarded("ShutDown", [] { RecentFileList.clear(); });
     // The element catalogue is released last.
-    guarded([] { SetElementSyntaxManager(nullptr); });
+    guarded("ShutDown", [] { SetElementSyntaxManager(nullptr); });
 }
 
 void TfrmMain::SaveLayout()
 {
-    guarded([this] { SaveWindowPlacement(); });
-    guarded([this] { SaveRecentFiles(); });
+    guarded("SaveLayout", [this] { SaveWindowPlacement(); });
+    guarded("SaveLayout", [this] { SaveRecentFiles(); });
 }
 
 void TfrmMain::SaveWindowPlacement()
@@ -1038,11 +1077,11 @@ void TfrmMain::UpdateCommandStates()
     setButton(btnidPavixRuler, previewFrame);
     for (const char *name : {"mnuViewPavix", "mnuViewPavixRuler"})
         if (QAction *action = FindMenuAction(QLatin1String(name)))
-            action->setEnabled(previewFrame);
+            enableItem(action, previewFrame);
     // The command buttons of the toolbars, through the command-button table.
     for (const TRoutedCommand &command : RoutedCommands())
         if (command.ButtonId >= 0 && command.ButtonId < ButtonCount)
-            setButton(command.ButtonId, IsRuleMet(command.ButtonRule, context));
+            setButton(command.ButtonId, IsCommandEnabled(command, command.ButtonRule, context));
     if (count == 0)
         ShowCaretPosition(-1, -1);
 }
@@ -1063,7 +1102,7 @@ void TfrmMain::setMenuEnabled(QMenu *Menu, bool Enabled)
 {
     for (QAction *action : Menu->actions())
         if (!action->isSeparator())
-            action->setEnabled(Enabled);
+            enableItem(action, Enabled);
 }
 
 void TfrmMain::mnuFileClick()
@@ -1072,13 +1111,13 @@ void TfrmMain::mnuFileClick()
     const bool hasDocument = documents.GetCount() > 0;
     for (const char *name : {"mnuFileSave", "mnuFileSaveAs", "mnuFileSaveRemote", "mnuFilePublish"})
         if (QAction *action = CommandAction(QLatin1String(name)))
-            action->setEnabled(hasDocument);
+            enableItem(action, hasDocument);
     if (QAction *saveAll = FindMenuAction(QStringLiteral("mnuFileSaveAll")))
-        saveAll->setEnabled(hasDocument);
+        enableItem(saveAll, hasDocument);
     for (const char *name : {"mnuFileClose", "mnuFilePrint", "mnuFilePrintSetup"})
         if (QAction *action = CommandAction(QLatin1String(name))) {
             action->setVisible(hasDocument);
-            action->setEnabled(hasDocument);
+            enableItem(action, hasDocument);
         }
     for (const char *name : {"mnuFileCloseAll", "mnuFileSepDoc", "mnuFileSepClose"})
         if (QAction *action = FindMenuAction(QLatin1String(name)))
@@ -1103,13 +1142,13 @@ void TfrmMain::mnuEditClick()
     setMenuEnabled(mnuEdit, count > 0);
     for (const auto &[command, action] : m_commandActions)
         if (command->Menu == TCommandMenu::Edit)
-            action->setEnabled(IsRuleMet(command->MenuRule, context));
+            enableItem(action, IsRuleMet(command->MenuRule, context));
     if (QAction *special = FindMenuAction(QStringLiteral("mnuEditPasteSpecial")))
-        special->setEnabled(IsRuleMet(TEnableRule::ClipboardText, context));
+        enableItem(special, IsRuleMet(TEnableRule::ClipboardText, context));
     QString undo = QStringLiteral("&Undo");
     QString redo = QStringLiteral("&Redo");
     if (count > 0 && window) {
-        guarded([&] {
+        guarded("mnuEditClick", [&] {
             if (window->CanUndo() && !window->GetUndoText().isEmpty())
                 undo += QLatin1Char(' ') + window->GetUndoText();
             if (window->CanRedo() && !window->GetRedoText().isEmpty())
@@ -1119,7 +1158,7 @@ void TfrmMain::mnuEditClick()
     CommandAction(QStringLiteral("mnuEditUndo"))->setText(undo);
     CommandAction(QStringLiteral("mnuEditRedo"))->setText(redo);
     if (QAction *preferences = FindMenuAction(QStringLiteral("mnuEditPreferences")))
-        preferences->setEnabled(true);
+        enableItem(preferences, true);
 }
 
 void TfrmMain::mnuDocumentMenuClick(TCommandMenu Menu)
@@ -1133,17 +1172,17 @@ void TfrmMain::mnuDocumentMenuClick(TCommandMenu Menu)
             || (Menu == TCommandMenu::Format
                 && (command->Menu == TCommandMenu::FormatConvert || command->Menu == TCommandMenu::FormatFileFormat));
         if (inMenu)
-            action->setEnabled(IsRuleMet(command->MenuRule, context));
+            enableItem(action, IsRuleMet(command->MenuRule, context));
     }
     if (Menu == TCommandMenu::Format) {
         mnuFormatConvert->setEnabled(count > 0);
         mnuFormatFileFormat->setEnabled(count > 0);
         for (QAction *action : mnuFormat->actions())
             if (action->menu())
-                action->setEnabled(count > 0);
+                enableItem(action, count > 0);
         int checked = -1;
         if (count > 0 && window)
-            guarded([&] { checked = LineEndFormatIndex(window->GetLineEndIndicator()); });
+            guarded("mnuDocumentMenuClick", [&] { checked = LineEndFormatIndex(window->GetLineEndIndicator()); });
         const QList<QAction *> formats = mnuFormatFileFormat->actions();
         for (int i = 0; i < formats.size(); ++i)
             formats[i]->setChecked(i == checked);
@@ -1251,7 +1290,7 @@ void TfrmMain::tabPagesMouseUp(const QPoint &Position)
     const auto item = [&](const QString &objectName, const QString &caption, auto handler) {
         QAction *action = popTab.addAction(caption);
         action->setObjectName(objectName);
-        connect(action, &QAction::triggered, this, [handler] { guarded(handler); });
+        connect(action, &QAction::triggered, this, [handler, objectName] { guarded(objectName, handler); });
     };
     // Selects the tab under the mouse and shows its document first.
     const auto onTab = [this](auto call) {
@@ -1295,7 +1334,7 @@ void TfrmMain::mnuWindowClick()
         if (n == 10) {
             QAction *more = mnuWindow->addAction(QStringLiteral("&More Windows..."));
             more->setObjectName(QStringLiteral("mnuWindowMore"));
-            connect(more, &QAction::triggered, this, [this] { guarded([this] { ShowWindowList(); }); });
+            connect(more, &QAction::triggered, this, [this] { guarded("mnuWindowMore", [this] { ShowWindowList(); }); });
             break;
         }
         QAction *item = mnuWindow->addAction(QLatin1Char('&') + QString::number(n + 1) + QLatin1Char(' ')
@@ -1304,7 +1343,7 @@ void TfrmMain::mnuWindowClick()
         item->setCheckable(true);
         item->setChecked(n == tabPages->currentIndex());
         connect(item, &QAction::triggered, this, [this, item] {
-            guarded([&] {
+            guarded("mnuWindowClick", [&] {
                 // The number between the leading "&" and the first blank.
                 const QString caption = item->text();
                 bool ok = false;
@@ -1315,7 +1354,7 @@ void TfrmMain::mnuWindowClick()
         });
     }
     for (QAction *action : mnuWindow->actions())
-        action->setEnabled(count > 0);
+        enableItem(action, count > 0);
     mnuWindowSep->setVisible(mnuWindow->actions().size() > mnuWindow->actions().indexOf(mnuWindowSep) + 1);
 }
 
@@ -1337,7 +1376,7 @@ void TfrmMain::ShowAbout()
 QString TfrmMain::templateFolder(bool Create) const
 {
     QString folder;
-    guarded([&] {
+    guarded("templateFolder", [&] {
         TVantorReg *reg = EnsureVantorReg();
         if (OpenProductKey(reg, QStringLiteral("Options\\Directories"), false)) {
             const QString stored = ReadRegString(QStringLiteral("TemplateDir"));
@@ -1363,7 +1402,7 @@ void TfrmMain::buttNewTemplateMouseUp(QWidget *Button)
         QAction *item = menu.addAction(QStringLiteral("New ") + QLatin1String(NewDocumentTypeNames[i]));
         item->setObjectName(QStringLiteral("newdocument%1").arg(i));
         connect(item, &QAction::triggered, this, [item] {
-            guarded([&] {
+            guarded("buttNewTemplateMouseUp", [&] {
                 const int kind = DocumentKindFromCaption(item->text());
                 if (kind > 0)
                     FrameDocuments().NewDocument(kind);
@@ -1377,7 +1416,7 @@ void TfrmMain::buttNewTemplateMouseUp(QWidget *Button)
         QAction *item = menu.addAction(TemplateItemCaption(templates[i]));
         item->setObjectName(QStringLiteral("popTemplate%1").arg(i));
         connect(item, &QAction::triggered, this, [this, item] {
-            guarded([&] { FrameDocuments().NewFromTemplateFile(templateFolder(false) + item->text() + QStringLiteral(".tpl")); });
+            guarded("buttNewTemplateMouseUp", [&] { FrameDocuments().NewFromTemplateFile(templateFolder(false) + item->text() + QStringLiteral(".tpl")); });
         });
     }
     const QPoint where = Button ? Button->mapToGlobal(QPoint(-23, Button->height())) : QCursor::pos();

@@ -4,13 +4,20 @@
 // rule: when at least one document is open, call the operation on the
 // active document window; otherwise do nothing. The commands are a table
 // (caption, button, operation, enable rules) read by a few small routines,
-// so the frame builds its menus from it and tests can walk it.
+// so the frame builds its menus from it and tests can walk it. Operations
+// whose work comes later are on one "not built yet" list: their items are
+// disabled with a hint and the window refuses them, so no command silently
+// does nothing.
 #include <QString>
+#include <QStringList>
 
+#include <stdexcept>
 #include <vector>
 
 // The document window as the frame's commands call it. Operations without
-// arguments are listed once here and expanded into the interface.
+// arguments are listed once here and expanded into the interface; every
+// implementation overrides each of them, so the compiler checks that none
+// is missing.
 #define VANTOR_DOCUMENT_OPERATIONS(X) \
     X(Save) X(SaveAs) X(SaveRemote) X(CloseWindow) X(Print) X(PrintSetup) \
     X(Undo) X(Redo) X(CutToClipboard) X(CopyToClipboard) X(PasteFromClipboard) \
@@ -110,6 +117,7 @@ struct TRoutedCommand
     TCommandMenu Menu;
     const char *Caption;      // menu caption; empty for a button-only command
     int ButtonId;             // TButtonId or -1
+    const char *Operation;    // the document window's operation Call runs
     TDocumentCall Call;
     int Argument;
     TEnableRule MenuRule;
@@ -119,6 +127,25 @@ struct TRoutedCommand
 const std::vector<TRoutedCommand> &RoutedCommands();
 // Null when no command has that name.
 const TRoutedCommand *FindRoutedCommand(const QString &Name);
+
+// The not-built-yet list: operations of the document window whose dialogs
+// and work come later.
+bool IsNotBuiltYet(const char *Operation);
+bool IsNotBuiltYet(const TRoutedCommand &Command);
+QStringList NotBuiltYetOperations();
+// The caption without its accelerator marks and trailing "..."
+// ("Check S&pelling..." -> "Check Spelling").
+QString CommandCaptionText(const TRoutedCommand &Command);
+// The status-line hint of a command that is not built yet.
+QString NotBuiltYetHint(const TRoutedCommand &Command);
+// Thrown by a document window asked for an operation that is not built yet.
+class ECommandNotBuiltYet : public std::runtime_error
+{
+public:
+    explicit ECommandNotBuiltYet(const char *Operation);
+};
+// A menu item or button of the command is enabled: built, and its rule met.
+bool IsCommandEnabled(const TRoutedCommand &Command, TEnableRule Rule, const TCommandContext &Context);
 
 // The routing rule: with DocumentCount > 0 and a window, run the command on
 // it. True when it ran.

@@ -164,10 +164,21 @@ TEST_F(Browsers, NoneFound)
     EXPECT_TRUE(list.isEmpty());
 }
 
-TEST(BrowserControl, ProbeGivesAKnownValue)
+// The browser control counts as there only when its library loads: a file
+// of the right name that is no library is not enough.
+TEST(BrowserControl, AvailableOnlyWhenTheLibraryLoads)
 {
-    const int version = IEAvailable();
-    EXPECT_TRUE(version == 4 || version == -1);
+    QTemporaryDir dir;
+    const QString fake = dir.filePath(QStringLiteral("libQt6WebEngineWidgets.so.6"));
+    QFile file(fake);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a shared library");
+    file.close();
+    EXPECT_EQ(BrowserControlAvailable(fake), -1);
+    EXPECT_EQ(BrowserControlAvailable(dir.filePath(QStringLiteral("missing.so"))), -1);
+
+    // A library that does load: the C library every process already has.
+    EXPECT_EQ(BrowserControlAvailable(QStringLiteral("libc.so.6")), 4);
     RegisterHelperServers();
 }
 

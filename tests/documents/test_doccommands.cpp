@@ -611,6 +611,8 @@ TEST(DocCommands, InsertedTexts)
     EXPECT_EQ(host.Text(), QStringLiteral("Vantor Professional 6UntitledWindows NT"));
     EXPECT_EQ(WindowsVersionName(0), QStringLiteral("Windows 3.1"));
     EXPECT_EQ(WindowsVersionName(1), QStringLiteral("Windows 95"));
+    // On this machine the system's own name is inserted.
+    EXPECT_FALSE(WindowsVersionName(ThisPlatform).isEmpty());
     EXPECT_EQ(FullNameFromGecos(QStringLiteral("Ada Lovelace,Room 1,,")), QStringLiteral("Ada Lovelace"));
     EXPECT_EQ(FullNameFromGecos(QString()), QString());
 

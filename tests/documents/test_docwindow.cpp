@@ -477,21 +477,24 @@ TEST_F(DocInsert, HeadAndBody)
     EXPECT_EQ(window()->GetText(), noHead);
 }
 
+// The text primitives are the command unit's, run on the shown document.
 TEST_F(DocInsert, TextPrimitives)
 {
     setText(QStringLiteral("one\r\ntwo cat\r\nthree"), 0, 0);
-    EXPECT_EQ(window()->GetLineCount(), 3);
-    EXPECT_EQ(window()->GetNextLineStart(1), 5);
-    EXPECT_EQ(window()->GetNextLineStart(14), window()->GetDocLength());
-    EXPECT_EQ(window()->FindText(QStringLiteral("CAT"), 0, false, false), 9);
-    EXPECT_EQ(window()->FindText(QStringLiteral("CAT"), 0, false, true), -1);
-    EXPECT_EQ(window()->FindText(QStringLiteral("ca"), 0, true, false), -1);
-    window()->InsertText(QStringLiteral("!"), 3);
-    EXPECT_EQ(window()->GetTextRange(0, 4), QStringLiteral("one!"));
+    RunDocCommand(window(), [&](TDocCommands &c) {
+        EXPECT_EQ(c.GetLineCount(), 3);
+        EXPECT_EQ(c.GetNextLineStart(1), 5);
+        EXPECT_EQ(c.GetNextLineStart(14), window()->GetDocLength());
+        EXPECT_EQ(c.FindText(QStringLiteral("CAT"), 0, false, false), 9);
+        EXPECT_EQ(c.FindText(QStringLiteral("CAT"), 0, false, true), -1);
+        EXPECT_EQ(c.FindText(QStringLiteral("ca"), 0, true, false), -1);
+        c.InsertText(QStringLiteral("!"), 3);
+        EXPECT_EQ(c.GetTextRange(0, 4), QStringLiteral("one!"));
+    });
     window()->SelectRange(0, 3);
     window()->AppendToSelection(QStringLiteral("s"));
     EXPECT_EQ(window()->GetSelText(), QStringLiteral("ones"));
-    window()->ClearSelection();
+    RunDocCommand(window(), [](TDocCommands &c) { c.ClearSelection(); });
     EXPECT_TRUE(window()->GetText().startsWith(QStringLiteral("!\r\n")));
 }
 

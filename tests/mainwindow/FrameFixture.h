@@ -10,6 +10,7 @@
 #include "uOptions.h"
 #include "uRegistry.h"
 #include "uVantorReg.h"
+#include "RecordingDocumentWindow.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -27,36 +28,15 @@ inline void serveEventsUntil(const std::function<bool()> &done, int timeoutMs = 
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-class StandInWindow : public IDocumentCommands
+class StandInWindow : public RecordingDocumentWindow
 {
 public:
-    QStringList calls;
-    QString selection;
-    int selLength = 0;
-    bool canUndo = false;
-
-#define VANTOR_RECORD_OPERATION(name) void name() override { calls << QStringLiteral(#name); }
-    VANTOR_DOCUMENT_OPERATIONS(VANTOR_RECORD_OPERATION)
-#undef VANTOR_RECORD_OPERATION
-    void InsertByKind(int Kind) override { calls << QStringLiteral("InsertByKind %1").arg(Kind); }
-    void InsertHeading(int Level) override { calls << QStringLiteral("InsertHeading %1").arg(Level); }
-    void ConvertTagCase(bool Upper) override { calls << QStringLiteral("ConvertTagCase %1").arg(Upper); }
-    void ConvertCase(bool Upper) override { calls << QStringLiteral("ConvertCase %1").arg(Upper); }
-    void SetLineEndFormat(int Format) override { calls << QStringLiteral("SetLineEndFormat %1").arg(Format); }
-    void SelectMatchingTag(int Position) override { calls << QStringLiteral("SelectMatchingTag %1").arg(Position); }
-    QString TextToTable(const QString &Text) override { return Text; }
-    QString GetSelText() override { return selection; }
-    void SetSelText(const QString &Text) override { calls << QStringLiteral("SetSelText ") + Text; }
-    int GetSelStart() override { return 0; }
-    int GetSelLength() override { return selLength; }
+    StandInWindow() { undoText = QStringLiteral("Typing"); }
     bool GetModified() override;
     QString GetFileName() override;
-    bool CanUndo() override { return canUndo; }
-    bool CanRedo() override { return false; }
-    QString GetUndoText() override { return QStringLiteral("Typing"); }
-    QString GetRedoText() override { return {}; }
     bool IsHTMLDocument() override;
-    QString GetLineEndIndicator() override { return QStringLiteral("unix"); }
+    QString TextToTable(const QString &Text) override { return Text; }
+    void SetSelText(const QString &Text) override { calls << QStringLiteral("SetSelText ") + Text; }
 
     class StandInDocuments *owner = nullptr;
 };

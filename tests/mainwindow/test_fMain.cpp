@@ -76,6 +76,10 @@ TEST(MainFrame, RefusesToCloseUntilTheDeferredStartHasRun)
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QListWidget>
 #include <QMenu>
 #include <QSignalSpy>
@@ -157,7 +161,7 @@ TEST_F(FrameTest, MenuCommandsReachTheActiveDocumentAndFollowTheDocumentCount)
     startFrame();
     documents.CloseAllDocuments();
     ASSERT_EQ(documents.GetCount(), 0);
-    const char *names[] = {"mnuFileSave", "mnuInsertImage", "mnuFormatHeading2", "mnuTableCell", "mnuFormFile"};
+    const char *names[] = {"mnuFileSave", "mnuFormatBold", "mnuFormatHeading2", "mnuTableCell", "mnuInsertDateTime"};
     for (const char *name : names) {
         QAction *action = frame->CommandAction(QLatin1String(name));
         ASSERT_NE(action, nullptr) << name;
@@ -165,14 +169,16 @@ TEST_F(FrameTest, MenuCommandsReachTheActiveDocumentAndFollowTheDocumentCount)
     }
     EXPECT_TRUE(documents.window.calls.isEmpty());
 
-    // Edit menu with no document: all disabled but Preferences.
+    // Edit menu with no document: all disabled (Preferences too, while it
+    // is not built: it says so on the status line).
     frame->mnuEditClick();
     for (QAction *action : frame->mnuEdit->actions()) {
         if (action->isSeparator())
             continue;
-        EXPECT_EQ(action->isEnabled(), action->objectName() == QLatin1String("mnuEditPreferences"))
-            << action->objectName().toStdString();
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     }
+    EXPECT_EQ(frame->FindMenuAction(QStringLiteral("mnuEditPreferences"))->statusTip(),
+              QStringLiteral("Preferences is not available yet."));
     frame->mnuDocumentMenuClick(TCommandMenu::Insert);
     EXPECT_FALSE(frame->CommandAction(QStringLiteral("mnuInsertImage"))->isEnabled());
 
@@ -186,12 +192,16 @@ TEST_F(FrameTest, MenuCommandsReachTheActiveDocumentAndFollowTheDocumentCount)
         for (const char *name : names)
             frame->CommandAction(QLatin1String(name))->trigger();
         EXPECT_EQ(documents.window.calls,
-                  QStringList({"Save", "InsertByKind 0", "InsertHeading 2", "SetSelText <TD></TD>", "InsertFormFile"}));
+                  QStringList({"Save", "FormatBold", "InsertHeading 2", "SetSelText <TD></TD>", "InsertDateTime"}));
         frame->mnuDocumentMenuClick(TCommandMenu::Insert);
-        EXPECT_TRUE(frame->CommandAction(QStringLiteral("mnuInsertImage"))->isEnabled());
+        EXPECT_TRUE(frame->CommandAction(QStringLiteral("mnuInsertDateTime"))->isEnabled());
+        // A command whose dialog is not built yet stays disabled with its hint.
+        EXPECT_FALSE(frame->CommandAction(QStringLiteral("mnuInsertImage"))->isEnabled());
+        EXPECT_EQ(frame->CommandAction(QStringLiteral("mnuInsertImage"))->statusTip(),
+                  QStringLiteral("Image is not available yet."));
         frame->mnuEditClick();
         EXPECT_FALSE(frame->CommandAction(QStringLiteral("mnuEditCut"))->isEnabled());
-        EXPECT_TRUE(frame->CommandAction(QStringLiteral("mnuEditAccessibility"))->isEnabled());
+        EXPECT_FALSE(frame->CommandAction(QStringLiteral("mnuEditAccessibility"))->isEnabled());
     }
     documents.window.selLength = 4;
     documents.window.canUndo = true;
@@ -344,6 +354,35 @@ TEST_F(FrameTest, DroppedFilesOpenByTypeAndDdeOpensTheLastLine)
     EXPECT_EQ(documents.opened, QStringList{"/x/two.htm"});
 }
 
+// Files dropped on the frame's document area go through the frame's drop
+// handling: documents of a known type open, others are refused with a message.
+TEST_F(FrameTest, FilesDroppedOnTheFrameOpenByType)
+{
+    startFrame();
+    documents.opened.clear();
+    QWidget *target = frame->mdiClient->viewport();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/x/page.htm")), QUrl::fromLocalFile(QStringLiteral("/x/style.css")),
+                  QUrl::fromLocalFile(QStringLiteral("/x/picture.bmp")), QUrl(QStringLiteral("http://example.com/a.htm"))});
+    const QPointF where(10, 10);
+    QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(documents.opened, QStringList({"/x/page.htm", "/x/style.css"}));
+    EXPECT_EQ(prompts.messages, QStringList{"Vantor cannot open a file of this type."});
+
+    // Something that is not a file is not taken.
+    QMimeData text;
+    text.setText(QStringLiteral("plain text"));
+    QDragEnterEvent textEnter(where.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    textEnter.setAccepted(false);
+    QCoreApplication::sendEvent(target, &textEnter);
+    EXPECT_FALSE(textEnter.isAccepted());
+}
+
 TEST_F(FrameTest, SelectWindowShowsTheChosenDocument)
 {
     startFrame();
@@ -387,9 +426,9 @@ TEST_F(FrameTest, SmallWindows)
 
 TEST_F(FrameTest, TheEnablePassSwitchesTheCommandButtons)
 {
-    QToolButton save, cut, image, pavix;
+    QToolButton save, cut, bold, image, pavix;
     const std::pair<int, QToolButton *> buttons[] = {
-        {btnidSave, &save}, {btnidCut, &cut}, {btnidImage, &image}, {btnidPavix, &pavix}};
+        {btnidSave, &save}, {btnidCut, &cut}, {btnidBold, &bold}, {btnidImage, &image}, {btnidPavix, &pavix}};
     for (const auto &[id, button] : buttons) {
         ButtonDetails[id] = std::make_unique<TButtonDetails>();
         ButtonDetails[id]->Button = button;
@@ -397,7 +436,8 @@ TEST_F(FrameTest, TheEnablePassSwitchesTheCommandButtons)
     startFrame(); // one new, untitled document
     EXPECT_TRUE(save.isEnabled());
     EXPECT_FALSE(cut.isEnabled());
-    EXPECT_TRUE(image.isEnabled());
+    EXPECT_TRUE(bold.isEnabled());
+    EXPECT_FALSE(image.isEnabled()); // its dialog is not built yet
     EXPECT_FALSE(pavix.isEnabled()); // the plain frame has no preview pane
 
     documents.window.selLength = 2;

@@ -1,44 +1,22 @@
 #include "uCommandRouting.h"
 #include "uDefinitions.h"
+#include "RecordingDocumentWindow.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
 
-// A document window that records each operation called on it.
-class RecordingWindow : public IDocumentCommands
+// The recording window with the selection and file the cases below expect.
+class RecordingWindow : public RecordingDocumentWindow
 {
 public:
-    QStringList calls;
-    QString selection = QStringLiteral("x");
-    bool modified = false;
-    QString fileName = QStringLiteral("/a.htm");
-    int selLength = 0;
-    bool canUndo = false, canRedo = false, html = true;
-
-#define VANTOR_RECORD_OPERATION(name) void name() override { calls << QStringLiteral(#name); }
-    VANTOR_DOCUMENT_OPERATIONS(VANTOR_RECORD_OPERATION)
-#undef VANTOR_RECORD_OPERATION
-    void InsertByKind(int Kind) override { calls << QStringLiteral("InsertByKind %1").arg(Kind); }
-    void InsertHeading(int Level) override { calls << QStringLiteral("InsertHeading %1").arg(Level); }
-    void ConvertTagCase(bool Upper) override { calls << QStringLiteral("ConvertTagCase %1").arg(Upper); }
-    void ConvertCase(bool Upper) override { calls << QStringLiteral("ConvertCase %1").arg(Upper); }
-    void SetLineEndFormat(int Format) override { calls << QStringLiteral("SetLineEndFormat %1").arg(Format); }
-    void SelectMatchingTag(int Position) override { calls << QStringLiteral("SelectMatchingTag %1").arg(Position); }
-    QString TextToTable(const QString &Text) override { return QStringLiteral("[") + Text + QStringLiteral("]"); }
-    QString GetSelText() override { return selection; }
-    void SetSelText(const QString &Text) override { calls << QStringLiteral("SetSelText ") + Text; selection = Text; }
-    int GetSelStart() override { return 7; }
-    int GetSelLength() override { return selLength; }
-    bool GetModified() override { return modified; }
-    QString GetFileName() override { return fileName; }
-    bool CanUndo() override { return canUndo; }
-    bool CanRedo() override { return canRedo; }
-    QString GetUndoText() override { return {}; }
-    QString GetRedoText() override { return {}; }
-    bool IsHTMLDocument() override { return html; }
-    QString GetLineEndIndicator() override { return QStringLiteral("unix"); }
+    RecordingWindow()
+    {
+        selection = QStringLiteral("x");
+        selStart = 7;
+        fileName = QStringLiteral("/a.htm");
+    }
 };
 
 } // namespace
@@ -61,7 +39,7 @@ TEST(CommandRouting, EachCommandReachesTheActiveDocumentOnlyWhenOneIsOpen)
         {"buttFindMatching", "SelectMatchingTag 7"},
         {"mnuTableRow", "SetSelText <TR>x</TR>"},
         {"mnuFrameNoFrames", "SetSelText <NOFRAMES>x</NOFRAMES>"},
-        {"mnuFormatSelTable", "SetSelText [x]"},
+        {"mnuFormatSelTable", "TextToTable | SetSelText [x]"},
         {"mnuFormButton", "InsertFormButton"},
         {"mnuFrameWizard", "InsertFrameSet"},
     };
@@ -75,7 +53,7 @@ TEST(CommandRouting, EachCommandReachesTheActiveDocumentOnlyWhenOneIsOpen)
         for (int count : {1, 2}) {
             RecordingWindow active;
             EXPECT_TRUE(RouteCommand(*command, count, &active)) << c.name;
-            EXPECT_EQ(active.calls, QStringList{c.call}) << c.name;
+            EXPECT_EQ(active.calls.join(QStringLiteral(" | ")), c.call) << c.name;
         }
     }
 }
@@ -158,4 +136,55 @@ TEST(NewDocumentMenu, ItemCaptionsChooseTheDocumentKind)
     EXPECT_EQ(DocumentKindFromCaption(QStringLiteral("Other")), 0);
     EXPECT_EQ(TemplateItemCaption(QStringLiteral("my.page.tpl")), QStringLiteral("my.page"));
     EXPECT_EQ(TemplateItemCaption(QStringLiteral("Normal.tpl")), QStringLiteral("Normal"));
+}
+
+// Each entry names the operation its call makes, so the not-built-yet list,
+// which is kept by operation, speaks of the calls that really happen.
+TEST(CommandRouting, EachEntryNamesTheOperationItCalls)
+{
+    for (const TRoutedCommand &command : RoutedCommands()) {
+        RecordingWindow window;
+        ASSERT_TRUE(RouteCommand(command, 1, &window)) << command.Name;
+        ASSERT_FALSE(window.calls.isEmpty()) << command.Name;
+        EXPECT_EQ(window.calls.first().section(QLatin1Char(' '), 0, 0), QLatin1String(command.Operation))
+            << command.Name;
+    }
+}
+
+TEST(CommandRouting, TheNotBuiltYetListNamesOperationsThatExist)
+{
+    QSet<QString> operations{QStringLiteral("LoadEditorSettings")};
+    for (const TRoutedCommand &command : RoutedCommands())
+        operations.insert(QLatin1String(command.Operation));
+    const QStringList listed = NotBuiltYetOperations();
+    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+    for (const QString &name : listed)
+        EXPECT_TRUE(operations.contains(name)) << name.toStdString();
+}
+
+TEST(CommandEnabling, ACommandNotBuiltYetStaysDisabledWithItsHint)
+{
+    struct Case { const char *name; bool notBuilt; const char *hint; };
+    const Case cases[] = {
+        {"mnuEditSpell", true, "Check Spelling is not available yet."},
+        {"mnuInsertDateTime", false, ""},
+        {"mnuInsertWinVersion", false, ""},
+        {"buttFindMatching", true, "SelectMatchingTag is not available yet."},
+        {"mnuFormatFont", true, "Font is not available yet."},
+        {"mnuFormatBold", false, ""},
+    };
+    TCommandContext context;
+    context.DocumentCount = 1;
+    for (const Case &c : cases) {
+        const TRoutedCommand *command = FindRoutedCommand(QLatin1String(c.name));
+        ASSERT_NE(command, nullptr) << c.name;
+        EXPECT_EQ(IsNotBuiltYet(*command), c.notBuilt) << c.name;
+        EXPECT_EQ(IsCommandEnabled(*command, TEnableRule::Document, context), !c.notBuilt) << c.name;
+        EXPECT_FALSE(IsCommandEnabled(*command, TEnableRule::Document, TCommandContext())) << c.name;
+        if (c.notBuilt) {
+            EXPECT_EQ(NotBuiltYetHint(*command), QLatin1String(c.hint));
+        }
+    }
+    const TRoutedCommand *dateTime = FindRoutedCommand(QStringLiteral("mnuInsertDateTime"));
+    EXPECT_EQ(CommandCaptionText(*dateTime), QStringLiteral("Date & Time"));
 }
