@@ -6,6 +6,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int waitMs = 20000;
@@ -133,6 +142,71 @@ TEST(StarSocket, PeerCloseKeepsUnreadDataReadable)
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, waitMs));
     EXPECT_EQ(drained.size(), sent.size());
     EXPECT_FALSE(p.accepted.Connected());
+}
+
+// A reader whose handler pumps messages after every small read, as a
+// progress window does, while a peer in another thread keeps sending and
+// then closes: notices told meanwhile must neither take bytes out of order
+// nor end the connection under the running reader, and the reader is told
+// again until everything is read, with no new data to wake it.
+TEST(StarSocket, ReaderThatPumpsMessagesGetsEveryByteBeforeTheClose)
+{
+    TStarSocket listener;
+    listener.CreateSocket();
+    listener.SetAddressText(QStringLiteral("127.0.0.1"));
+    listener.SetPort(0);
+    listener.Listen();
+    ASSERT_EQ(listener.LastError(), 0);
+    TStarSocket accepted;
+    listener.OnAccept = [&](TStarSocket *) { accepted.Accept(listener); };
+
+    QByteArray got;
+    int depth = 0;
+    int deepest = 0;
+    bool closed = false;
+    bool readAfterClose = false;
+    accepted.OnRead = [&](TStarSocket *s) {
+        if (closed)
+            readAfterClose = true;
+        ++depth;
+        deepest = std::max(deepest, depth);
+        char b[7];
+        const qint64 n = s->Receive(b, sizeof b);
+        got.append(b, int(n));
+        QTest::qWait(1);
+        --depth;
+    };
+    accepted.OnClose = [&](TStarSocket *) {
+        EXPECT_EQ(depth, 0) << "the close waits for the reader";
+        closed = true;
+    };
+
+    QByteArray sent;
+    for (int i = 0; i < 300; ++i)
+        sent += QByteArray::number(i) + ' ';
+    const quint16 port = listener.GetLocalPort();
+    std::thread peer([&sent, port] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+            for (qsizetype off = 0; off < sent.size(); off += 50) {
+                const size_t n = size_t(std::min<qsizetype>(50, sent.size() - off));
+                if (::send(fd, sent.constData() + off, n, MSG_NOSIGNAL) != ssize_t(n))
+                    break;
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        }
+        ::close(fd);
+    });
+    const bool ended = QTest::qWaitFor([&] { return closed; }, waitMs);
+    peer.join();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(got, sent);
+    EXPECT_FALSE(readAfterClose);
+    EXPECT_GT(deepest, 1) << "notices did come while the reader pumped messages";
 }
 
 TEST(StarSocket, SendThatWouldBlockReturnsZeroAndWriteNoticeFollows)

@@ -144,6 +144,21 @@ TEST_P(FtpSizes, PutAndGetKeepEveryByte)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FtpSizes, testing::Values(0, 1, 8095, 8096, 8097, 3 * 1024 * 1024 + 5));
 
+// A progress window repaints on every block: notices told meanwhile must
+// not write blocks out of order or lose the end of the transfer.
+TEST_F(Ftp, TransfersKeepEveryByteWhileTheCallerPumpsMessages)
+{
+    const QByteArray content = randomBytes(3 * 1024 * 1024 + 17, 11);
+    testsupport::writeFile(local(QStringLiteral("up.bin")), content);
+    QObject::connect(&client.ftp, &TPelidorFTP::OnFtpInfo, [] { QTest::qWait(1); });
+    ASSERT_TRUE(client.ftp.Put(local(QStringLiteral("up.bin")), QStringLiteral("pumped.bin")))
+        << client.ftp.LastErrorString().toStdString();
+    EXPECT_EQ(testsupport::readFile(remote(QStringLiteral("pumped.bin"))), content);
+    ASSERT_TRUE(client.ftp.Get(local(QStringLiteral("down.bin")), QStringLiteral("pumped.bin")))
+        << client.ftp.LastErrorString().toStdString();
+    EXPECT_EQ(testsupport::readFile(local(QStringLiteral("down.bin"))), content);
+}
+
 TEST_F(Ftp, AsciiModeTransfersText)
 {
     client.ftp.SetTransferMode(ttAsciiTransfer);
