@@ -310,11 +310,16 @@ private:
     QElapsedTimer m_startTick;
     FtpError m_lastFtpError = errNone;
     bool m_pwdHandler = false;
+    // A reader of the control or the data connection is running; a second
+    // one, told while the first one's handlers pump messages, stays out.
     bool m_reading = false;
     bool m_dataReading = false;
     bool m_utf8 = false;
+    // The reply line being handled came as 8-bit text.
     bool m_replyEightBit = false;
+    // The lines of the running multi-line reply before its last one.
     QStringList m_replyLines;
+    // Names this connection's server sent in 8-bit text, by their text.
     QHash<QString, QByteArray> m_rawNames;
     bool m_quitPending = false;
     int m_abortReplies = 0;
