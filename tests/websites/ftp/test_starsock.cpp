@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -165,6 +166,7 @@ TEST(StarSocket, ReaderThatPumpsMessagesGetsEveryByteBeforeTheClose)
     int deepest = 0;
     bool closed = false;
     bool readAfterClose = false;
+    std::atomic<bool> readerStarted = false;
     accepted.OnRead = [&](TStarSocket *s) {
         if (closed)
             readAfterClose = true;
@@ -173,7 +175,14 @@ TEST(StarSocket, ReaderThatPumpsMessagesGetsEveryByteBeforeTheClose)
         char b[7];
         const qint64 n = s->Receive(b, sizeof b);
         got.append(b, int(n));
-        QTest::qWait(1);
+        // The first read holds on until a notice has come in the middle of
+        // it (the peer sends the rest only now); later ones pump briefly.
+        if (!readerStarted) {
+            readerStarted = true;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return deepest > 1; }, waitMs));
+        } else {
+            QTest::qWait(1);
+        }
         --depth;
     };
     accepted.OnClose = [&](TStarSocket *) {
@@ -185,7 +194,7 @@ TEST(StarSocket, ReaderThatPumpsMessagesGetsEveryByteBeforeTheClose)
     for (int i = 0; i < 300; ++i)
         sent += QByteArray::number(i) + ' ';
     const quint16 port = listener.GetLocalPort();
-    std::thread peer([&sent, port] {
+    std::thread peer([&sent, &readerStarted, port] {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -196,6 +205,8 @@ TEST(StarSocket, ReaderThatPumpsMessagesGetsEveryByteBeforeTheClose)
                 const size_t n = size_t(std::min<qsizetype>(50, sent.size() - off));
                 if (::send(fd, sent.constData() + off, n, MSG_NOSIGNAL) != ssize_t(n))
                     break;
+                for (int i = 0; i < 20000 && !readerStarted; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
             }
         }
