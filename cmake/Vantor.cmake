@@ -53,15 +53,93 @@ function(vantor_cast_guards target)
   endif()
 endfunction()
 
-# vantor_core_library(name SOURCES ... LIBS ...)
-# A GUI-free core: links only platform, other cores and outside libraries.
+# What a core must not link, directly or through the public side of any
+# library it links: widgets, multimedia and the libraries built on them.
+set(VANTOR_CORE_REFUSED
+  Qt6::Widgets
+  Qt6::Multimedia
+  Qt6::MultimediaWidgets
+  Qt6::OpenGLWidgets
+  Qt6::PrintSupport
+  Qt6::WebEngineWidgets
+  Vantor::QScintilla
+)
+
+# Collects into out_var the refused libraries that target brings to whoever
+# links it publicly. Entries linked privately ($<LINK_ONLY:...>) reach the
+# linker only, not the code, and are not followed.
+function(_vantor_refused_links target out_var)
+  set(found "")
+  set(seen "")
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current IN_LIST VANTOR_CORE_REFUSED)
+      list(APPEND found ${current})
+      continue()
+    endif()
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND pending ${aliased})
+      continue()
+    endif()
+    get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+      if(link AND NOT link MATCHES "^\\$<")
+        list(APPEND pending ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+
+# Runs when the whole project has been read, so that libraries defined in
+# later folders are known too.
+function(_vantor_check_core name)
+  get_target_property(links ${name} LINK_LIBRARIES)
+  get_target_property(hidden ${name} VANTOR_HIDDEN_LIBS)
+  set(refused "")
+  foreach(link IN LISTS links)
+    if(hidden AND link IN_LIST hidden)
+      continue()
+    endif()
+    _vantor_refused_links(${link} found)
+    list(APPEND refused ${found})
+  endforeach()
+  if(refused)
+    list(REMOVE_DUPLICATES refused)
+    message(SEND_ERROR "Core library ${name} must stay free of widgets but links ${refused}. "
+      "Reach widgets through an interface the frame sets, and put the widget code in the "
+      "views or application library.")
+  endif()
+endfunction()
+
+# vantor_core_library(name SOURCES ... LIBS ... [HIDDEN_LIBS ...])
+# A GUI-free core: links only platform, other cores and outside libraries,
+# never widgets (the build stops at configure time if it does). HIDDEN_LIBS
+# are linked privately and excused from that rule: only for a platform layer
+# that keeps a widget library inside it and out of its headers.
 function(vantor_core_library name)
-  cmake_parse_arguments(L "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "" "SOURCES;LIBS;HIDDEN_LIBS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_LIBS})
+  if(L_HIDDEN_LIBS)
+    target_link_libraries(${name} PRIVATE ${L_HIDDEN_LIBS})
+    set_property(TARGET ${name} PROPERTY VANTOR_HIDDEN_LIBS ${L_HIDDEN_LIBS})
+  endif()
   vantor_target_defaults(${name})
   vantor_cast_guards(${name})
+  # A deferred call reads its arguments when it runs: pass the name itself.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _vantor_check_core [[${name}]])")
 endfunction()
 
 # Adds sources (and their include folder) to the one application library

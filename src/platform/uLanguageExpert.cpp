@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <Qsci/qscilexer.h>
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexerjavascript.h>
@@ -684,6 +685,11 @@ SyntaxColorRequest::SyntaxColorRequest(LanguageExpert *expert, QsciScintilla *vi
 {
     if (m_expert)
         connect(m_expert, &LanguageExpert::coloringChanged, this, &SyntaxColorRequest::refresh);
+}
+
+QsciScintilla *SyntaxColorRequest::view() const
+{
+    return m_view;
 }
 
 void SyntaxColorRequest::refresh()

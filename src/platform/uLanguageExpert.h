@@ -15,8 +15,10 @@
 #include <map>
 #include <memory>
 
-#include <Qsci/qscilexer.h>
-#include <Qsci/qsciscintilla.h>
+// The Scintilla classes stay out of this header: the cores that use the
+// experts see neither widgets nor QScintilla.
+class QsciLexer;
+class QsciScintilla;
 
 namespace vantor {
 
@@ -217,7 +219,7 @@ class SyntaxColorRequest : public QObject
 public:
     SyntaxColorRequest(LanguageExpert *expert, QsciScintilla *view);
     void refresh();
-    QsciScintilla *view() const { return m_view; }
+    QsciScintilla *view() const;
     LanguageExpert *expert() const { return m_expert; }
 
 private:

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <Qsci/qscidocument.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <new>

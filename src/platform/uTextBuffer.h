@@ -10,11 +10,10 @@
 #include <QPointer>
 #include <QString>
 
-#include <Qsci/qscidocument.h>
-
 #include <map>
 #include <memory>
 
+class QsciDocument;
 class QsciScintilla;
 
 namespace vantor {

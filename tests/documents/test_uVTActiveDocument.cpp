@@ -4,6 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <Qsci/qscilexer.h>
+
 namespace {
 
 class ActiveDocumentTest : public ::testing::Test

@@ -3,8 +3,12 @@
 #include "TestSupport.h"
 #include "uTextBuffer.h"
 
+#include <QColor>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
 
 using namespace vantor;
 
