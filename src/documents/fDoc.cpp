@@ -409,6 +409,11 @@ void TfrmDoc::BindDocument(TVTDocument *Doc)
         Doc->SetOnBufferChange2([mark](int, int, int) { mark(); });
         Doc->SetOnBufferChange3([mark](QObject *) { mark(); });
         Doc->SetOnBufferChange4([mark](int, int) { mark(); });
+        // The tabs and the commands follow the document's dirty state.
+        connect(Doc, &TVTDocument::DirtyChanged, this, [this] {
+            emit DocumentTabsChanged();
+            UpdateEditCommands(false);
+        });
     } catch (...) {
     }
 }
@@ -518,7 +523,7 @@ void TfrmDoc::MarkDirty()
         return;
     // The document itself turns dirty on every change; the window shows
     // it once.
-    if (!doc->Dirty || !stateOf(doc).DirtyShown) {
+    if (!doc->GetDirty() || !stateOf(doc).DirtyShown) {
         SetDirty(true);
         FPavixDirty = true;
     }
@@ -530,7 +535,7 @@ void TfrmDoc::SetDirty(bool Value)
     if (!doc)
         return;
     try {
-        doc->Dirty = Value;
+        doc->SetDirty(Value);
         stateOf(doc).DirtyShown = Value;
         emit DocumentTabsChanged();
         UpdateEditCommands(false);
@@ -717,7 +722,7 @@ QString TfrmDoc::GetPreviewFileName() const
 bool TfrmDoc::GetDirty() const
 {
     TVTDocument *doc = GetDocument();
-    return doc && doc->Dirty;
+    return doc && doc->GetDirty();
 }
 
 QString TfrmDoc::GetSelText() const

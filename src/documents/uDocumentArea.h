@@ -1,7 +1,9 @@
 #pragma once
-// The main window's part of the documents: the document tab bar and the
-// place where the one document window shows. The manager MDI drives the
-// tabs; a tab click shows its document. The main frame embeds it.
+// Where the one document window lives, beside the document tabs it
+// follows. The manager MDI drives the tabs; a tab click shows its document.
+// The main frame's host places the window in the frame's MDI client and
+// uses the frame's tab bar; TDocumentArea is a stand-alone widget with its
+// own tab bar, for tests and tools that have no frame.
 #include "uDocumentHost.h"
 
 #include <QPointer>
@@ -10,50 +12,55 @@
 class QTabBar;
 class QVBoxLayout;
 class TfrmDoc;
-class TfrmMain;
 
-class TDocumentArea : public QWidget, public TMDIHost
+class TDocumentHost : public TMDIHost
 {
-    Q_OBJECT
 public:
-    // With a frame, the frame's tab bar and MDI client serve instead of
-    // the area's own.
-    explicit TDocumentArea(TfrmMain *Frame = nullptr, QWidget *parent = nullptr);
-    ~TDocumentArea() override;
-
     // TMDIHost
     IDocumentWindow *GetActiveDocumentWindow() override;
     IDocumentWindow *CreateDocumentWindow() override;
+
+    // The document window while it exists and is not closing.
+    TfrmDoc *DocumentWindow() const;
+    // Creates the document window when none exists.
+    TfrmDoc *EnsureDocumentWindow();
+    virtual void RepaintDocumentTabs() = 0;
+
+protected:
+    // Makes a document window and puts it in its place.
+    virtual TfrmDoc *NewDocumentWindow() = 0;
+
+private:
+    QPointer<TfrmDoc> m_window;
+};
+
+class TDocumentArea : public QWidget, public TDocumentHost
+{
+    Q_OBJECT
+public:
+    explicit TDocumentArea(QWidget *parent = nullptr);
+    ~TDocumentArea() override;
+
     int TabCount() const override;
     void AppendTab(const QString &Caption) override;
     void DeleteTab(int Index) override;
     void SetTabCaption(int Index, const QString &Caption) override;
     int TabIndex() const override;
     void SetTabIndex(int Index) override;
-    IFindReplaceDialogs *GetFindReplace() override { return nullptr; }
-
-    // The document window while it exists and is not closing.
-    TfrmDoc *DocumentWindow() const;
-    // Creates the document window when none exists.
-    TfrmDoc *EnsureDocumentWindow();
-    void RepaintDocumentTabs();
+    void RepaintDocumentTabs() override;
 
     QTabBar *tabPages = nullptr;
+
+protected:
+    TfrmDoc *NewDocumentWindow() override;
 
 private:
     void tabPagesClick(int Index);
 
     QVBoxLayout *m_layout = nullptr;
-    QPointer<TfrmDoc> m_window;
-    TfrmMain *m_frame = nullptr;
     bool m_changingTabs = false;
 };
 
-// The area in use (set by the main frame, or by tests); null when none.
-TDocumentArea *DocumentArea();
-void SetDocumentArea(TDocumentArea *Area);
-
-// Creates the program-wide document services (MDI, FindReplace) and a
-// document area for a frame; the frame places the area. Does nothing more
-// when they exist.
-TDocumentArea *InstallDocumentArea(QWidget *Frame);
+// The host in use (set by the main frame, or by tests); null when none.
+TDocumentHost *DocumentHost();
+void SetDocumentHost(TDocumentHost *Host);

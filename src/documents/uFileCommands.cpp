@@ -73,7 +73,7 @@ TfrmDoc *CreateDocumentWindow(QWidget *Owner)
 {
     Q_UNUSED(Owner);
     HourGlass hourGlass;
-    TDocumentArea *area = DocumentArea();
+    TDocumentHost *area = DocumentHost();
     if (!area)
         return nullptr;
     if (MDI && MDI->GetCount() > 0)
@@ -211,9 +211,9 @@ void ImportTextFile()
         return;
     if (import.CreateNewDocument) {
         NewFromNormalTemplate();
-        if (TfrmDoc *window = DocumentArea() ? DocumentArea()->DocumentWindow() : nullptr)
+        if (TfrmDoc *window = DocumentHost() ? DocumentHost()->DocumentWindow() : nullptr)
             window->SetText(import.ConvertedText);
-    } else if (TfrmDoc *window = DocumentArea() ? DocumentArea()->DocumentWindow() : nullptr) {
+    } else if (TfrmDoc *window = DocumentHost() ? DocumentHost()->DocumentWindow() : nullptr) {
         window->SetSelText(import.ConvertedText);
     }
 }
@@ -230,7 +230,7 @@ bool CloseAllDocuments()
     ClosingAllDocuments = true;
     bool cancelled = false;
     try {
-        TDocumentArea *area = DocumentArea();
+        TDocumentHost *area = DocumentHost();
         while (area && area->TabCount() > 0 && !cancelled) {
             TfrmDoc *window = area->DocumentWindow();
             if (!window) {

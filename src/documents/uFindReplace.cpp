@@ -129,6 +129,15 @@ TFindReplace::~TFindReplace()
 {
     delete m_findDialog;
     delete m_replaceDialog;
+    if (FindReplace == this)
+        FindReplace = nullptr;
+}
+
+std::unique_ptr<TFindReplace> CreateFindReplace(IFindReplaceHost *Host, QWidget *DialogParent)
+{
+    auto findReplace = std::make_unique<TFindReplace>(Host, DialogParent);
+    FindReplace = findReplace.get();
+    return findReplace;
 }
 
 void TFindReplace::takeOptions(const TFindDialog *dialog)

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -100,3 +102,8 @@ private:
 };
 
 extern TFindReplace *FindReplace;
+
+// Creates find and replace for a host and points FindReplace at it. The
+// caller (the main frame, or a test) owns it; FindReplace is cleared when it
+// is freed.
+std::unique_ptr<TFindReplace> CreateFindReplace(IFindReplaceHost *Host, QWidget *DialogParent);

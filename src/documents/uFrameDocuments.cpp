@@ -5,6 +5,7 @@
 #include "fMain.h"
 #include "uCommandRouting.h"
 #include "uDDE.h"
+#include "uDefinitions.h"
 #include "uDocTransforms.h"
 #include "uDocWindowCommands.h"
 #include "uDocumentArea.h"
@@ -21,6 +22,8 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <stdexcept>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <functional>
@@ -29,7 +32,7 @@ namespace {
 
 TfrmDoc *shownWindow()
 {
-    return DocumentArea() ? DocumentArea()->DocumentWindow() : nullptr;
+    return DocumentHost() ? DocumentHost()->DocumentWindow() : nullptr;
 }
 
 // The frame's commands on the shown document window, each a direct call.
@@ -180,6 +183,77 @@ private:
     }
 };
 
+// The frame's side of the documents: the document window lives in the
+// frame's MDI client, the document tabs are the frame's tab bar.
+class TFrameDocumentHost : public TDocumentHost
+{
+public:
+    explicit TFrameDocumentHost(TfrmMain *Frame) : m_frame(Frame) {}
+
+    int TabCount() const override { return m_frame ? m_frame->TabCount() : 0; }
+    void AppendTab(const QString &Caption) override
+    {
+        if (m_frame)
+            m_frame->AppendTab(Caption);
+    }
+    void DeleteTab(int Index) override
+    {
+        if (m_frame)
+            m_frame->DeleteTab(Index);
+    }
+    void SetTabCaption(int Index, const QString &Caption) override
+    {
+        if (!m_frame)
+            return;
+        m_frame->SetTabCaption(Index, Caption);
+        m_frame->RepaintDocumentTabs();
+    }
+    int TabIndex() const override { return m_frame ? m_frame->TabIndex() : -1; }
+    void SetTabIndex(int Index) override
+    {
+        if (!m_frame)
+            return;
+        m_frame->SetTabIndex(Index);
+        // Before the frame has started it shows no tab's document itself.
+        TVTDocument *doc = MDI ? MDI->Documents->GetDocument(Index) : nullptr;
+        TfrmDoc *window = DocumentWindow();
+        if (doc && !MDI->Busy && !ClosingAllDocuments && MDI->ActiveDocument->GetDocument() != doc
+            && (!window || window->IsTabSwitchEnabled()))
+            MDI->SwitchTo(Index);
+    }
+    void RepaintDocumentTabs() override
+    {
+        if (m_frame)
+            m_frame->RepaintDocumentTabs();
+    }
+
+protected:
+    TfrmDoc *NewDocumentWindow() override
+    {
+        if (!m_frame || !m_frame->mdiClient)
+            return nullptr;
+        auto *window = new TfrmDoc();
+        QMdiSubWindow *sub = m_frame->mdiClient->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowFlags(Qt::FramelessWindowHint);
+        QObject::connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
+        TfrmMain *frame = m_frame;
+        QObject::connect(window, &TfrmDoc::DocumentTabsChanged, frame, [frame] { frame->RepaintDocumentTabs(); });
+        QObject::connect(window, &TfrmDoc::EditCommandsChanged, frame, [frame] { frame->UpdateCommandStates(); });
+        sub->showMaximized();
+        return window;
+    }
+
+private:
+    QPointer<TfrmMain> m_frame;
+};
+
+std::unique_ptr<TFrameDocumentHost> &frameHost()
+{
+    static std::unique_ptr<TFrameDocumentHost> host;
+    return host;
+}
+
 class TFrameDocuments : public IFrameDocuments
 {
 public:
@@ -198,7 +272,7 @@ public:
     bool GetDocumentModified(int Index) override
     {
         TVTDocument *doc = MDI ? MDI->Documents->GetDocument(Index) : nullptr;
-        return doc && doc->Dirty;
+        return doc && doc->GetDirty();
     }
     bool IsBusy() override { return MDI && MDI->Busy; }
     void SwitchTo(int Index) override
@@ -236,13 +310,22 @@ private:
 
 void InstallFrameDocuments(TfrmMain *Frame)
 {
-    if (!MDI)
-        MDI = new TMDI();
     static TFrameDocuments documents;
-    auto *area = new TDocumentArea(Frame, Frame);
-    area->hide();
-    MDI->SetHost(area);
-    SetDocumentArea(area);
+    frameHost() = std::make_unique<TFrameDocumentHost>(Frame);
+    if (MDI)
+        MDI->SetHost(frameHost().get());
+    SetDocumentHost(frameHost().get());
     SetFileCommandsFrame(Frame);
     SetFrameDocuments(&documents);
+}
+
+void UninstallFrameDocuments()
+{
+    SetFrameDocuments(nullptr);
+    SetFileCommandsFrame(nullptr);
+    if (DocumentHost() == frameHost().get())
+        SetDocumentHost(nullptr);
+    if (MDI && MDI->GetHost() == frameHost().get())
+        MDI->SetHost(nullptr);
+    frameHost().reset();
 }

@@ -4,5 +4,8 @@
 // active document window and the file commands through IFrameDocuments.
 class TfrmMain;
 
-// Sets up the document services for the frame (after it has created MDI).
+// Sets up the document services for the frame (after it has created MDI):
+// the document host in the frame and the frame's view of the documents.
 void InstallFrameDocuments(TfrmMain *Frame);
+// Takes them away again (the frame's end).
+void UninstallFrameDocuments();

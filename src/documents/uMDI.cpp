@@ -28,24 +28,34 @@ private:
 } // namespace
 
 TMDI::TMDI()
+    : Documents(std::make_unique<TVTDocumentManager>())
+    , ActiveDocument(std::make_unique<TVTActiveDocument>())
 {
-    Documents = new TVTDocumentManager();
-    ActiveDocument = new TVTActiveDocument();
-    Busy = false;
 }
 
 TMDI::~TMDI()
 {
-    try {
-        delete ActiveDocument;
-    } catch (...) {
-    }
-    ActiveDocument = nullptr;
-    try {
-        delete Documents;
-    } catch (...) {
-    }
-    Documents = nullptr;
+    // The adapter lets go of the shown document before the documents go.
+    ActiveDocument->DetachDocument();
+    while (Documents->GetCount() > 0)
+        Documents->Remove(Documents->GetDocument(Documents->GetCount() - 1));
+    if (MDI == this)
+        MDI = nullptr;
+}
+
+std::unique_ptr<TMDI> CreateMDI()
+{
+    auto manager = std::make_unique<TMDI>();
+    MDI = manager.get();
+    return manager;
+}
+
+TVTDocument *TMDI::AddDocument(std::unique_ptr<TVTDocument> Doc)
+{
+    TVTDocument *doc = Documents->Add(std::move(Doc));
+    if (IDocumentWindow *window = GetActiveWindow())
+        window->BindDocument(doc);
+    return doc;
 }
 
 int TMDI::GetCount() const
@@ -58,15 +68,15 @@ IDocumentWindow *TMDI::GetActiveWindow() const
     return m_host ? m_host->GetActiveDocumentWindow() : nullptr;
 }
 
-TVTDocument *TMDI::CreateDocument(int Kind)
+std::unique_ptr<TVTDocument> TMDI::CreateDocument(int Kind)
 {
     switch (Kind) {
-    case dtCSS: return new TVTCSSDocument();
-    case dtJavaScript: return new TVTJSDocument();
-    case dtVBScript: return new TVTVBDocument();
-    case dtASP: return new TVTASPDocument();
-    case dtText: return new TVTDocument();
-    default: return new TVTHTMLDocument();
+    case dtCSS: return std::make_unique<TVTCSSDocument>();
+    case dtJavaScript: return std::make_unique<TVTJSDocument>();
+    case dtVBScript: return std::make_unique<TVTVBDocument>();
+    case dtASP: return std::make_unique<TVTASPDocument>();
+    case dtText: return std::make_unique<TVTDocument>();
+    default: return std::make_unique<TVTHTMLDocument>();
     }
 }
 
@@ -175,7 +185,6 @@ void TMDI::RemoveActiveDocument()
     const int index = Documents->IndexOf(doc);
     ActiveDocument->DetachDocument();
     Documents->Remove(doc);
-    delete doc;
     if (m_host && index >= 0 && index < m_host->TabCount())
         m_host->DeleteTab(index);
 }
@@ -218,13 +227,11 @@ bool TMDI::OpenDocument(const QString &FileName, const QString &RemoteName, bool
             Kind = dtHTML;
         }
     }
-    TVTDocument *doc = CreateDocument(Kind);
-    Documents->Add(doc);
+    TVTDocument *doc = AddDocument(CreateDocument(Kind));
     if (!doc->LoadFromFile(FileName)) {
-        Documents->Remove(doc);
         if (ActiveDocument->GetDocument() == doc)
             ActiveDocument->DetachDocument();
-        delete doc;
+        Documents->Remove(doc);
         if (GetCount() > 0) {
             if (m_host)
                 SwitchTo(m_host->TabIndex());
@@ -260,8 +267,7 @@ bool TMDI::NewDocument(int Kind)
         return true;
     if (Kind == dtDefault)
         Kind = dtHTML;
-    TVTDocument *doc = CreateDocument(Kind);
-    Documents->Add(doc);
+    TVTDocument *doc = AddDocument(CreateDocument(Kind));
     doc->Untitled = true;
     AddTab(QStringLiteral("Untitled"), doc);
     if (IDocumentWindow *shown = GetActiveWindow())

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class TMDI
 {
 public:
@@ -20,8 +22,9 @@ public:
     // Set while the manager itself switches or removes documents: the tab
     // bar's click handler does nothing then.
     bool Busy = false;
-    TVTDocumentManager *Documents = nullptr;
-    TVTActiveDocument *ActiveDocument = nullptr;
+    // The open documents, owned here; the adapter binds the shown one.
+    const std::unique_ptr<TVTDocumentManager> Documents;
+    const std::unique_ptr<TVTActiveDocument> ActiveDocument;
 
     // The main window's side (tab bar, document window); set by the main window.
     void SetHost(TMDIHost *Host) { m_host = Host; }
@@ -40,8 +43,11 @@ public:
     void SaveAll();
     void ApplyValidityColors(TVTDocument *Doc);
 
-    // A new document of a kind (a TDocumentType ordinal).
-    static TVTDocument *CreateDocument(int Kind);
+    // A new document of a kind (a TDocumentType ordinal), for the caller.
+    static std::unique_ptr<TVTDocument> CreateDocument(int Kind);
+    // Takes a new document into the list and lets the document window
+    // connect to it; returns it.
+    TVTDocument *AddDocument(std::unique_ptr<TVTDocument> Doc);
     // The caption a tab shows for a path: its last component.
     static QString TabCaption(const QString &Name);
 
@@ -49,5 +55,9 @@ private:
     TMDIHost *m_host = nullptr;
 };
 
-// The one manager, created by the main window.
+// The one manager, created by the main window through CreateMDI.
 extern TMDI *MDI;
+
+// Creates the document manager and points MDI at it. The caller (the main
+// frame, or a test) owns it; MDI is cleared when it is freed.
+std::unique_ptr<TMDI> CreateMDI();

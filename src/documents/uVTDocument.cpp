@@ -19,7 +19,7 @@ TPublishFieldExpander &publishFieldExpander()
 
 TVTActiveDocument *activeDocument()
 {
-    return MDI ? MDI->ActiveDocument : nullptr;
+    return MDI ? MDI->ActiveDocument.get() : nullptr;
 }
 
 } // namespace
@@ -38,10 +38,6 @@ TVTDocument::TVTDocument()
         CompletionSink = std::make_unique<TVantorCodeCompletionSink>();
         TextBuffer = BufferDocument.get();
         SinkCookie = TextBuffer->advise(BufferSink.get());
-        if (MDI) {
-            if (IDocumentWindow *window = MDI->GetActiveWindow())
-                window->BindDocument(this);
-        }
         UndoManager = std::make_unique<vantor::UndoManager>();
         TextBuffer->setUndoManager(UndoManager.get());
         ViewState.clear();
@@ -78,9 +74,17 @@ TVTDocument::~TVTDocument()
     }
 }
 
+void TVTDocument::SetDirty(bool Value)
+{
+    if (m_dirty == Value)
+        return;
+    m_dirty = Value;
+    emit DirtyChanged(Value);
+}
+
 void TVTDocument::TextChanged(int A1, int A2, int A3, int A4)
 {
-    Dirty = true;
+    SetDirty(true);
     TVTActiveDocument *active = activeDocument();
     if (OnTextChanged && active && active->GetDocument() == this)
         OnTextChanged(A1, A2, A3, A4);

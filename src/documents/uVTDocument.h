@@ -9,6 +9,7 @@
 #include "uTextBufferSink.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -38,8 +39,9 @@ public:
 using TPublishFieldExpander = std::function<QString(const QString &Text, const QString &FileName, int &Count)>;
 void SetPublishFieldExpander(TPublishFieldExpander Expander);
 
-class TVTDocument
+class TVTDocument : public QObject
 {
+    Q_OBJECT
 public:
     TVTDocument();
     virtual ~TVTDocument();
@@ -51,7 +53,6 @@ public:
     quint32 SinkCookie = 0;
     int SavedSelStart = 0;
     int SavedSelLength = 0;
-    bool Dirty = false;
     QString FileName;
     bool InternetFile = false;
     bool Untitled = false;
@@ -65,6 +66,11 @@ public:
     virtual int GetColorClassCount();
     virtual const vantor::SyntaxColorClass *GetColorClass(int Index);
     virtual void LoadColorSettings();
+
+    // Changed since it was last loaded or saved; listeners hear of each
+    // change of this state through DirtyChanged.
+    bool GetDirty() const { return m_dirty; }
+    void SetDirty(bool Value);
 
     bool LoadFromFile(const QString &FileName);
     bool SaveToFile(const QString &FileName);
@@ -143,7 +149,11 @@ protected:
     vantor::SyntaxColorOptions *ColorOptions = nullptr;
     std::unique_ptr<vantor::UndoManager> UndoManager;
 
+signals:
+    void DirtyChanged(bool Dirty);
+
 private:
+    bool m_dirty = false;
     // The path whose load failed: saving there is refused until a load
     // succeeds, so a failed load never writes an empty text over the file.
     QString m_failedLoadPath;

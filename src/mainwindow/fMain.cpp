@@ -173,14 +173,11 @@ TfrmMain::TfrmMain(QWidget *parent)
 TfrmMain::~TfrmMain()
 {
     SetFailureSink(nullptr);
-    if (FindReplace && FindReplace->parent() == this) {
-        delete FindReplace;
-        FindReplace = nullptr;
-    }
-    if (m_ownsMDI && MDI) {
-        delete MDI;
-        MDI = nullptr;
-    }
+    // Find and replace and the documents go before the windows that show them.
+    m_findReplace.reset();
+    m_mdi.reset();
+    if (m_installedDocuments)
+        UninstallFrameDocuments();
     if (TInstanceChannel *channel = InstanceChannel())
         channel->probeAnswer = nullptr;
     if (frmMain == this)
@@ -246,13 +243,13 @@ void TfrmMain::FormCreate()
         QDir().mkpath(ProgramFolder + QStringLiteral("Partner Applications"));
     });
     // The document manager, for the run.
-    if (!MDI) {
-        MDI = new TMDI;
-        m_ownsMDI = true;
-    }
+    m_mdi = CreateMDI();
     // The real documents, unless others stand in for them (tests).
     if (!FrameDocumentsSet())
-        guarded("FormCreate", [this] { InstallFrameDocuments(this); });
+        guarded("FormCreate", [this] {
+            InstallFrameDocuments(this);
+            m_installedDocuments = true;
+        });
     guarded("FormCreate", [this] { InstallInstanceHandlers(); });
     guarded("FormCreate", [] {
         TVantorReg *reg = EnsureVantorReg();
@@ -262,10 +259,8 @@ void TfrmMain::FormCreate()
     });
     // Find and replace, created once for the run.
     guarded("FormCreate", [this] {
-        if (!FindReplace) {
-            m_findReplaceHost = std::make_unique<TFrameFindReplaceHost>(this);
-            FindReplace = new TFindReplace(m_findReplaceHost.get(), this);
-        }
+        m_findReplaceHost = std::make_unique<TFrameFindReplaceHost>(this);
+        m_findReplace = CreateFindReplace(m_findReplaceHost.get(), this);
     });
     // The paste commands follow the clipboard.
     guarded("FormCreate", [this] {

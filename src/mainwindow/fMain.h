@@ -22,6 +22,8 @@
 #include <memory>
 
 class IFindReplaceHost;
+class TFindReplace;
+class TMDI;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -172,7 +174,8 @@ private:
     bool m_shutDownRun = false;
     bool m_inEndSession = false;
     bool m_inCloseEvent = false;
-    bool m_ownsMDI = false;
+    // Set when the frame installed the real documents (no stand-ins).
+    bool m_installedDocuments = false;
     QPointer<QWidget> m_dropTarget;
     QList<QPair<const TRoutedCommand *, QAction *>> m_commandActions;
     // The temporary files there were when this copy started; the sweep at
@@ -180,6 +183,9 @@ private:
     QSet<QString> m_foreignTempFiles;
     QDateTime m_startTime;
     std::unique_ptr<IFindReplaceHost> m_findReplaceHost;
+    // The frame creates and owns the document manager and find and replace.
+    std::unique_ptr<TMDI> m_mdi;
+    std::unique_ptr<TFindReplace> m_findReplace;
 };
 
 inline const QString FatalStartupMessage =

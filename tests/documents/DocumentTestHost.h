@@ -132,21 +132,11 @@ class ManagerFixture
 public:
     ManagerFixture()
     {
-        MDI = new TMDI();
         MDI->SetHost(&main);
         main.CreateDocumentWindow();
     }
-    ~ManagerFixture()
-    {
-        MDI->ActiveDocument->DetachDocument();
-        while (MDI->Documents->GetCount() > 0) {
-            TVTDocument *doc = MDI->Documents->GetDocument(0);
-            MDI->Documents->Remove(doc);
-            delete doc;
-        }
-        delete MDI;
-        MDI = nullptr;
-    }
+    ~ManagerFixture() { manager.reset(); }
+    std::unique_ptr<TMDI> manager = CreateMDI();
     RecordedMessages messages;
     TestMainWindow main;
 };

@@ -90,10 +90,10 @@ protected:
         VantorOptions->SetBackupFiles(true);
         VantorOptions->SetBackupExt(QStringLiteral("bak"));
         VantorOptions->SetReopenFiles(false);
-        MDI = new TMDI();
+        manager = CreateMDI();
         area = std::make_unique<TDocumentArea>();
         MDI->SetHost(area.get());
-        SetDocumentArea(area.get());
+        SetDocumentHost(area.get());
         SetDocWindowPrompts(&prompts);
         SetDocumentMessages(&prompts);
         area->resize(800, 600);
@@ -104,10 +104,9 @@ protected:
         prompts.answers.assign(64, mrNo);
         CloseAllDocuments();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetDocumentArea(nullptr);
+        SetDocumentHost(nullptr);
         area.reset();
-        delete MDI;
-        MDI = nullptr;
+        manager.reset();
         SetDocWindowPrompts(nullptr);
         SetDocumentMessages(nullptr);
         SetCreateFieldExpander(nullptr);
@@ -128,6 +127,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<TVantorOptions> options;
+    std::unique_ptr<TMDI> manager;
     std::unique_ptr<TDocumentArea> area;
     ScriptedPrompts prompts;
 };

@@ -136,7 +136,7 @@ protected:
         RegistryDatabase::open();
     }
 
-    TfrmDoc *window() const { return DocumentArea() ? DocumentArea()->DocumentWindow() : nullptr; }
+    TfrmDoc *window() const { return DocumentHost() ? DocumentHost()->DocumentWindow() : nullptr; }
 
     Observation observe() const
     {

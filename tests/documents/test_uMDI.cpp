@@ -246,3 +246,43 @@ TEST_F(MDITest, TheOptionsStoreDecidesKindsAndValidityColours)
 }
 
 } // namespace
+
+namespace {
+
+// A document that counts how often it is freed.
+class CountedDocument : public TVTDocument
+{
+public:
+    explicit CountedDocument(int *Freed) : m_freed(Freed) {}
+    ~CountedDocument() override { ++*m_freed; }
+
+private:
+    int *m_freed;
+};
+
+} // namespace
+
+// The manager owns its documents: one closed is freed at once, the rest when
+// the manager goes, each exactly once; the adapter lets go of the shown one.
+TEST(MDIOwnership, DocumentsAreFreedOnceByTheirOwner)
+{
+    int freed = 0;
+    {
+        ManagerFixture f;
+        TVTDocument *first = MDI->AddDocument(std::make_unique<CountedDocument>(&freed));
+        MDI->AddTab(QStringLiteral("one.htm"), first);
+        for (const char *name : {"two.htm", "three.htm"})
+            MDI->AddTab(QLatin1String(name), MDI->AddDocument(std::make_unique<CountedDocument>(&freed)));
+        ASSERT_EQ(MDI->GetCount(), 3);
+        MDI->SwitchTo(1);
+        MDI->CloseActiveDocument();
+        EXPECT_EQ(freed, 1);
+        EXPECT_EQ(MDI->GetCount(), 2);
+        EXPECT_EQ(MDI->Documents->IndexOf(first), 0);
+        EXPECT_FALSE(MDI->Documents->Remove(nullptr));
+        MDI->SwitchTo(0);
+        EXPECT_EQ(MDI->ActiveDocument->GetDocument(), first);
+    }
+    EXPECT_EQ(freed, 3);
+    EXPECT_EQ(MDI, nullptr);
+}

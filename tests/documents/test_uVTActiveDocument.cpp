@@ -147,11 +147,11 @@ TEST_F(ActiveDocumentTest, TextChangesReachOnlyTheShownDocument)
     int shownCalls = 0, hiddenCalls = 0;
     shown->SetOnTextChanged([&](int, int, int, int) { ++shownCalls; });
     doc->SetOnTextChanged([&](int, int, int, int) { ++hiddenCalls; });
-    doc->Dirty = false;
+    doc->SetDirty(false);
     doc->InsertText(0, QStringLiteral("x"));
     shown->InsertText(0, QStringLiteral("y"));
     EXPECT_EQ(hiddenCalls, 0);
-    EXPECT_TRUE(doc->Dirty);
+    EXPECT_TRUE(doc->GetDirty());
     EXPECT_EQ(shownCalls, 1);
 }
 

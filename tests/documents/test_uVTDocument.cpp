@@ -53,11 +53,19 @@ TEST_P(EveryKind, LoadEditUndoRedoSaveOverARealFile)
     EXPECT_EQ(doc->GetText(), QStringLiteral("<p>\u041C\u0438\u0440 \u65E5\u672C</p>\r\nend\r\n"));
     EXPECT_EQ(doc->GetLineCount(), 3);
     EXPECT_EQ(doc->GetLineStart(1), 15);
-    doc->Dirty = false;
+    doc->SetDirty(false);
+    // Listeners hear each change of the dirty state once, not every edit.
+    QList<bool> heard;
+    QObject::connect(doc.get(), &TVTDocument::DirtyChanged, [&heard](bool dirty) { heard << dirty; });
 
     doc->InsertText(7, QStringLiteral("!"));
     doc->ReplaceText(0, 3, QStringLiteral("<div>"));
-    EXPECT_TRUE(doc->Dirty);
+    EXPECT_TRUE(doc->GetDirty());
+    EXPECT_EQ(heard, QList<bool>{true});
+    doc->SetDirty(false);
+    doc->SetDirty(false);
+    EXPECT_EQ(heard, QList<bool>({true, false}));
+    doc->SetDirty(true);
     EXPECT_EQ(doc->GetTextRange(0, 14), QStringLiteral("<div>\u041C\u0438\u0440 !\u65E5\u672C</"));
     EXPECT_EQ(doc->GetUndoCount(), 2);
     EXPECT_EQ(doc->GetUndoDescription(0), QStringLiteral("Replace"));
@@ -286,7 +294,7 @@ TEST_F(DocumentTest, SinkHandlerFailureIsReportedAndTheEditStays)
     doc.SetOnBufferChange4([](int, int) { throw std::runtime_error("handler failed"); });
     doc.InsertText(0, QStringLiteral("kept"));
     EXPECT_EQ(doc.GetText(), QStringLiteral("kept"));
-    EXPECT_TRUE(doc.Dirty);
+    EXPECT_TRUE(doc.GetDirty());
     sink.OnBufferEvent16 = [](int, int) { throw std::runtime_error("x"); };
     EXPECT_EQ(sink.bufferEvent(16, 0, 0, 0, 0), SinkFailure);
     TVantorCodeCompletionSink completion;
