@@ -99,6 +99,10 @@ TWebPavix::TWebPavix(QWidget *parent) : QWidget(parent), m_sectionList(this, thi
     connect(m_hBar, &QScrollBar::valueChanged, this, &TWebPavix::HScrollChanged);
     m_defBackground = paletteColor(QPalette::Button);
     m_defFontColor = paletteColor(QPalette::ButtonText);
+    m_http.OnHttpError = [this](int code, const QString &reason) {
+        if (OnHttpError)
+            OnHttpError(this, code, reason);
+    };
     TSysColors sys;
     sys.BtnFace = m_defBackground;
     sys.BtnText = m_defFontColor;
@@ -194,6 +198,7 @@ void TWebPavix::FinishLoad(const TParseResult &parsed)
 void TWebPavix::LoadDocument(const QString &fileName, int kind)
 {
     WaitCursor wait;
+    m_http.ClearAborted();
     const int hash = fileName.indexOf(QLatin1Char('#'));
     const QString name = hash < 0 ? fileName : fileName.left(hash);
     const QString anchor = hash < 0 ? QString() : fileName.mid(hash + 1);
@@ -239,6 +244,7 @@ void TWebPavix::LoadDocument(const QString &fileName, int kind)
 void TWebPavix::LoadRemoteDocument(const QString &url)
 {
     WaitCursor wait;
+    m_http.ClearAborted();
     const int hash = url.indexOf(QLatin1Char('#'));
     const QString name = hash < 0 ? url : url.left(hash);
     const QString anchor = hash < 0 ? QString() : url.mid(hash + 1);
@@ -941,22 +947,40 @@ bool TWebPavix::RequestPicture(const QString &src, int &transparentColor, QImage
 
 bool TWebPavix::GetRemoteURL(const QString &url, QString &text)
 {
-    Q_UNUSED(url);
-    Q_UNUSED(text);
-    // Remote pages are fetched only when the view is allowed to go online;
-    // this view has no HTTP client yet.
-    return false;
+    return m_http.GetRemoteURL(url, text);
 }
 
 bool TWebPavix::FetchUrlToFile(const QString &url, const QString &fileName)
 {
-    Q_UNUSED(url);
-    Q_UNUSED(fileName);
-    return false;
+    return m_http.FetchUrlToFile(url, fileName);
 }
 
 void TWebPavix::Abort()
 {
+    m_http.Abort();
+}
+
+void TWebPavix::SetHistoryIndex(int n)
+{
+    if (n == m_historyIndex || n < 0 || n >= m_historyNames.size() || m_processing)
+        return;
+    if (!m_currentFile.isEmpty()) {
+        m_historyNames[m_historyIndex] = m_currentFile;
+        m_historyTitles[m_historyIndex] = m_title;
+        m_historyPositions[size_t(m_historyIndex)] = {GetPosition(), m_currentKind};
+    }
+    const QString name = m_historyNames.at(n);
+    const PositionObj pos = m_historyPositions[size_t(n)];
+    if (name != m_currentFile || pos.DocKind != m_currentKind) {
+        if (pos.DocKind == 3)
+            LoadRemoteDocument(name);
+        else
+            LoadDocument(name, pos.DocKind);
+    }
+    SetPosition(pos.ScrollPos);
+    m_historyIndex = n;
+    if (OnHistoryChange)
+        OnHistoryChange(this);
 }
 
 void TWebPavix::AddToHistory(const QString &prevName, const QString &prevTitle, int prevKind, int prevPos)

@@ -2,6 +2,7 @@
 // TWebPavix: the view control that shows one HTML document, plain-text
 // file or image, laid out and painted by the renderer core.
 #include "QtRenderCanvas.h"
+#include "uHttpFetch.h"
 #include "ureadHTML.h"
 #include "uhtmlsubs.h"
 
@@ -15,7 +16,6 @@
 
 class TWebPavix;
 
-enum TMyHttpState { hsReady, hsNotConnected, hsDnsLookup, hsWaitingHeader, hsWaitingBody, hsAborting };
 enum THTMLBorderStyle { htFocused, htNone, htSingle };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
@@ -27,6 +27,7 @@ using TViewFormSubmitEvent =
 using TViewGetBitmapEvent =
     std::function<void(TWebPavix *sender, const QString &src, int &transparentColor, QImage &picture)>;
 using TNotifyEvent = std::function<void(TWebPavix *sender)>;
+using THttpErrorEvent = std::function<void(QObject *sender, int errCode, const QString &msg)>;
 
 struct PositionObj
 {
@@ -102,8 +103,12 @@ public:
     bool FetchUrlToFile(const QString &url, const QString &fileName);
     void Abort();
     void AddToHistory(const QString &prevName, const QString &prevTitle, int prevKind, int prevPos);
+    // Shows history entry n (0 newest); nothing while the view is busy.
+    void SetHistoryIndex(int n);
     void ClearHistory();
-    TMyHttpState HttpState() const { return hsReady; }
+    TMyHttpState HttpState() const { return m_http.HttpState(); }
+    // The HTTP client, whose signals are the view's HTTP events.
+    THttpCli *HttpClient() const { return m_http.Client(); }
 
     // Properties.
     bool ViewImages() const { return m_sectionList.ShowImages; }
@@ -130,15 +135,19 @@ public:
     void SetNoSelect(bool on);
     TScrollStyle ScrollBars() const { return m_scrollBars; }
     void SetScrollBars(TScrollStyle s);
-    bool WebActive = false;
-    QString UserAgent;
-    int TimeOut = 0;
+    bool WebActive() const { return m_http.WebActive; }
+    void SetWebActive(bool on) { m_http.WebActive = on; }
+    QString UserAgent() const { return m_http.UserAgent; }
+    void SetUserAgent(const QString &agent) { m_http.UserAgent = agent; }
+    int TimeOut() const { return m_http.TimeOut; }
+    void SetTimeOut(int seconds) { m_http.TimeOut = std::max(0, seconds); }
 
     // Events.
     THotSpotEvent OnHotSpotCovered;
     THotSpotClickEvent OnHotSpotClick;
     TProcessingEvent OnProcessing;
     TNotifyEvent OnHistoryChange;
+    THttpErrorEvent OnHttpError;
     void SetOnBitmapRequest(TViewGetBitmapEvent handler);
     void SetOnFormSubmit(TViewFormSubmitEvent handler);
 
@@ -178,7 +187,7 @@ protected:
     bool RequestPicture(const QString &src, int &transparentColor, QImage &picture) override;
     bool FetchText(const QString &url, QString &text) override { return GetRemoteURL(url, text); }
     bool FetchToFile(const QString &url, const QString &fileName) override { return FetchUrlToFile(url, fileName); }
-    bool LoadAborted() const override { return m_aborted; }
+    bool LoadAborted() const override { return m_http.Aborted(); }
 
     // Render host.
     void ReportError(const QString &message) override;
@@ -221,8 +230,7 @@ private:
     QString m_baseTarget;
     QString m_currentFile;
     int m_currentKind = 0;
-    QString m_fetchedText;
-    bool m_aborted = false;
+    THttpFetch m_http{this};
 
     TViewGetBitmapEvent m_onBitmapRequest;
     TViewFormSubmitEvent m_onFormSubmit;

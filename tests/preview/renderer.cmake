@@ -6,3 +6,5 @@ vantor_add_test(test_ThtmlForm SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ThtmlForm.
 vantor_add_test(test_TSection SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_TSection.cpp LIBS vantor_renderer)
 vantor_add_test(test_ThtmlTable SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ThtmlTable.cpp LIBS vantor_renderer)
 vantor_add_test(test_uWebPavix SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_uWebPavix.cpp LIBS vantor_pavix)
+vantor_add_test(test_Fetch SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_Fetch.cpp ${CMAKE_CURRENT_LIST_DIR}/HttpTestServer.h LIBS vantor_pavix)
+vantor_add_test(test_ViewHistory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ViewHistory.cpp LIBS vantor_pavix)
