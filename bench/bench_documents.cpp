@@ -7,6 +7,7 @@
 //
 // DATA_DIR is a folder written by make-data (it needs doc-20mb.html).
 #include "PelidorTextEditorLib_TLB.h"
+#include "uVTActiveDocument.h"
 #include "uVTHTMLDocument.h"
 
 #include <QApplication>
@@ -116,6 +117,7 @@ int main(int argc, char **argv)
 
     TVTHTMLDocument *doc = nullptr;
     TGenericTextEditor *view = nullptr;
+    TVTActiveDocument active;
     double open = timed([&] {
         doc = new TVTHTMLDocument();
         if (!doc->LoadFromFile(page))
@@ -125,7 +127,8 @@ int main(int argc, char **argv)
     double colour = timed([&] {
         view = new TGenericTextEditor();
         view->resize(800, 600);
-        doc->AttachToEditor(view, false);
+        active.SetEditor(view);
+        active.AttachDocument(doc, false);
         view->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
     });
     row("colour it in an editor", colour, peerColour);
@@ -138,6 +141,7 @@ int main(int argc, char **argv)
     double undo = timed([&] { doc->UndoTo(edits - 1); });
     row("undo all 10,000", undo, 0);
     double close = timed([&] {
+        active.DetachDocument();
         delete view;
         delete doc;
     });

@@ -5,6 +5,7 @@
 #include "PelidorTextEditorLib_TLB.h"
 #include "uDefinitions.h"
 #include "uDocTextBuffer.h"
+#include "uFailures.h"
 #include "uFileDialog.h"
 #include "uFolders.h"
 #include "uMDI.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -423,11 +425,7 @@ void TfrmDoc::AttachActiveDocument(bool RestoreSel)
     TVTDocument *doc = GetDocument();
     if (!doc)
         return;
-    try {
-        MDI->ActiveDocument->SetSelectionInterface(FActiveEditor->GetSelectionInterface());
-        doc->AttachToEditor(FActiveEditor, RestoreSel);
-    } catch (...) {
-    }
+    Q_UNUSED(RestoreSel);
     try {
         ApplyTagHighlighting();
     } catch (...) {
@@ -449,17 +447,13 @@ void TfrmDoc::ShowDocumentInPane(TVTDocument *Doc, bool RestoreSel)
 {
     if (!MDI)
         return;
-    if (MDI->ActiveDocument->HasDocument())
-        MDI->ActiveDocument->SaveSelection();
-    MDI->ActiveDocument->SetEditor(FActiveEditor);
     FTabSwitchEnabled = false;
     if (TMDIHost *h = host())
         h->SetTabIndex(Doc ? MDI->Documents->IndexOf(Doc) : -1);
     FTabSwitchEnabled = true;
+    MDI->ActiveDocument->ShowInEditor(FActiveEditor, Doc, RestoreSel);
     if (!Doc)
         return;
-    MDI->ActiveDocument->ReleaseFormatter();
-    MDI->ActiveDocument->AttachDocument(Doc, RestoreSel);
     if (FActiveEditor == txtDocument)
         FPane1Document = Doc;
     else
@@ -488,9 +482,40 @@ void TfrmDoc::ActivateEditor(TGenericTextEditor *Editor, bool RestoreSel)
     ShowDocumentInPane(paneDocument, RestoreSel);
 }
 
+// The view state of a document is where its pane was scrolled to and which
+// of its folds were closed, kept in the document while another is shown.
+void TfrmDoc::SaveViewState()
+{
+    TVTDocument *doc = GetDocument();
+    if (!doc || !FActiveEditor)
+        return;
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out << qint32(FActiveEditor->firstVisibleLine())
+        << qint32(FActiveEditor->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET)) << FActiveEditor->contractedFolds();
+    doc->ViewState = state;
+}
+
 void TfrmDoc::RestoreViewState()
 {
-    // The editor keeps its own scroll position per shown buffer.
+    TVTDocument *doc = GetDocument();
+    if (!doc || !FActiveEditor)
+        return;
+    if (!doc->ViewState.isEmpty()) {
+        QDataStream in(doc->ViewState);
+        qint32 firstLine = 0;
+        qint32 offset = 0;
+        QList<int> folds;
+        in >> firstLine >> offset >> folds;
+        if (in.status() == QDataStream::Ok) {
+            FActiveEditor->setContractedFolds(folds);
+            FActiveEditor->setFirstVisibleLine(firstLine);
+            FActiveEditor->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, offset);
+        } else {
+            ReportFailure(QStringLiteral("RestoreViewState"), QStringLiteral("the saved view state cannot be read"));
+        }
+    }
+    FActiveEditor->viewport()->update();
 }
 
 void TfrmDoc::GotoBodyStart()
@@ -668,8 +693,11 @@ void TfrmDoc::LoadColorSettings()
 
 void TfrmDoc::LoadEditorSettings()
 {
-    // The editor's appearance comes from the display options above; the
-    // appearance file has no further settings for this editor.
+    // The appearance file belongs to the editor appearance settings, which
+    // are not built yet: one that is there is not read, and that is said.
+    if (!AppearanceFile.isEmpty() && QFileInfo::exists(AppearanceFile))
+        ReportFailure(QStringLiteral("LoadEditorSettings"),
+                      QStringLiteral("The editor appearance settings are not available yet."));
 }
 
 void TfrmDoc::UpdateDocWeight()

@@ -79,6 +79,7 @@ public:
     bool GetSetup() const override { return FSetup; }
     void BindDocument(TVTDocument *Doc) override;
     void AttachActiveDocument(bool RestoreSel) override;
+    void SaveViewState() override;
     void RestoreViewState() override;
     void GotoBodyStart() override;
     void SetDirty(bool Value) override;

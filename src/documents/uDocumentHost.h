@@ -21,10 +21,13 @@ public:
     // Connects a new document's events to the window: sets the adapter's
     // editor to the active pane's editor and the document's hooks.
     virtual void BindDocument(TVTDocument *Doc) = 0;
-    // Called back by the adapter's AttachDocument: puts the adapter's
-    // document into the active pane (AttachToEditor, selection interface).
+    // Called back by the adapter's AttachDocument once it has bound its
+    // document to the active pane: the window updates its own view of it
+    // (pane titles, the pane's document, highlighting).
     virtual void AttachActiveDocument(bool RestoreSel) = 0;
-    // Restores the editor's view state kept in the shown document.
+    // Keeps the editor's view state (scroll position, closed folds) in the
+    // shown document, and brings it back.
+    virtual void SaveViewState() = 0;
     virtual void RestoreViewState() = 0;
     // Puts the caret just after the BODY start tag.
     virtual void GotoBodyStart() = 0;

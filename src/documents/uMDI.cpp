@@ -127,8 +127,11 @@ void TMDI::SwitchTo(int Index)
             replaceOpen = findReplace->CloseReplaceIfOpen();
             findOpen = findReplace->CloseFindIfOpen();
         }
-        if (ActiveDocument->HasDocument())
+        if (ActiveDocument->HasDocument()) {
             ActiveDocument->SaveSelection();
+            if (IDocumentWindow *window = GetActiveWindow())
+                window->SaveViewState();
+        }
     } catch (...) {
         replaceOpen = findOpen = false;
     }

@@ -2,6 +2,7 @@
 
 #include "IGenericTextEditor.h"
 #include "uDocumentHost.h"
+#include "uFailures.h"
 #include "uMDI.h"
 #include "uVTDocument.h"
 
@@ -21,6 +22,18 @@ void TVTActiveDocument::AttachDocument(TVTDocument *Doc, bool RestoreSel)
     if (!Formatter)
         Formatter = Editor;
     Document = Doc;
+    // The one place a document meets an editor pane: the pane shows the
+    // document's buffer with its colouring, and the adapter works through
+    // the pane's selection.
+    if (Editor) {
+        Editor->SetDocument(Doc->GetTextBuffer());
+        if (!ReportFailures(QStringLiteral("colouring the document"), [&] { Editor->SetColoring(Doc->GetExpert()); }))
+            Editor->SetColoring(nullptr);
+        Selection = Editor->GetSelectionInterface();
+        if (RestoreSel)
+            SelectRange(Doc->SavedSelStart, Doc->SavedSelLength);
+    }
+    // The window brings its own view up to date (pane titles and the like).
     if (MDI) {
         if (IDocumentWindow *window = MDI->GetActiveWindow())
             window->AttachActiveDocument(RestoreSel);
@@ -29,6 +42,17 @@ void TVTActiveDocument::AttachDocument(TVTDocument *Doc, bool RestoreSel)
         Formatter->SetColorRequest(nullptr);
         Document->AddColorRequest(Formatter, ColorRequest);
     }
+}
+
+void TVTActiveDocument::ShowInEditor(IGenericTextEditor *Pane, TVTDocument *Doc, bool RestoreSel)
+{
+    if (Document)
+        SaveSelection();
+    Editor = Pane;
+    if (!Doc)
+        return;
+    ReleaseFormatter();
+    AttachDocument(Doc, RestoreSel);
 }
 
 void TVTActiveDocument::DetachDocument()

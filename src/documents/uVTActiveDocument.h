@@ -1,8 +1,9 @@
 #pragma once
-// Binds the shown document to the editor control of the document window:
-// holds the editor's interfaces, attaches and detaches documents (buffer,
-// colouring, saved selection) and forwards caret, selection, text and
-// scroll calls. Every forwarded call swallows failures.
+// Binds the shown document to the editor control of the document window,
+// and is the only place that does: holds the editor's interfaces, attaches
+// and detaches documents (buffer, colouring, saved selection) and forwards
+// caret, selection, text and scroll calls. Every forwarded call swallows
+// failures.
 #include <QString>
 
 class IGenericTextEditor;
@@ -26,7 +27,13 @@ public:
     void SetDocument(TVTDocument *Doc) { Document = Doc; }
     TVTDocument *GetDocument() const { return Document; }
     bool HasDocument() const { return Document != nullptr; }
+    // Binds Doc to the editor: the editor shows its buffer and colouring,
+    // the selection interface becomes the editor's, the saved selection
+    // comes back when asked; then the document window hears of it.
     void AttachDocument(TVTDocument *Doc, bool RestoreSel);
+    // Shows Doc in another pane: keeps the shown document's selection,
+    // makes Pane the editor and binds Doc to it (Doc null: only the pane).
+    void ShowInEditor(IGenericTextEditor *Pane, TVTDocument *Doc, bool RestoreSel);
     void DetachDocument();
     void SaveSelection();
     void DropColorRequest();

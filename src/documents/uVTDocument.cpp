@@ -90,22 +90,6 @@ void TVTDocument::TextChanged(int A1, int A2, int A3, int A4)
         OnTextChanged(A1, A2, A3, A4);
 }
 
-void TVTDocument::AttachToEditor(IGenericTextEditor *Editor, bool RestoreSel)
-{
-    if (!Editor)
-        return;
-    Editor->SetDocument(BufferDocument.get());
-    try {
-        Editor->SetColoring(Expert.get());
-    } catch (...) {
-        Editor->SetColoring(nullptr);
-    }
-    if (RestoreSel) {
-        if (TVTActiveDocument *active = activeDocument())
-            active->SelectRange(SavedSelStart, SavedSelLength);
-    }
-}
-
 int TVTDocument::GetTokenAt(int Pos, int &Start, int &Length)
 {
     Start = Pos;

@@ -61,7 +61,6 @@ public:
     // The editor's view state of this document, kept by the document window.
     QByteArray ViewState;
 
-    virtual void AttachToEditor(IGenericTextEditor *Editor, bool RestoreSel);
     virtual int GetTokenAt(int Pos, int &Start, int &Length);
     virtual int GetColorClassCount();
     virtual const vantor::SyntaxColorClass *GetColorClass(int Index);

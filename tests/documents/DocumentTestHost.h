@@ -28,6 +28,7 @@ public:
     TGenericTextEditor pane2;
     TGenericTextEditor *active = &pane1;
     int markDirtyCalls = 0;
+    int attachedCalls = 0;
     int saves = 0;
     int saveAsCalls = 0;
     bool dirty = true;
@@ -50,12 +51,8 @@ public:
         Doc->SetOnBufferChange3(mark);
         Doc->SetOnBufferChange4(mark);
     }
-    void AttachActiveDocument(bool RestoreSel) override
-    {
-        TVTDocument *doc = MDI->ActiveDocument->GetDocument();
-        MDI->ActiveDocument->SetSelectionInterface(active->GetSelectionInterface());
-        doc->AttachToEditor(active, RestoreSel);
-    }
+    void AttachActiveDocument(bool) override { ++attachedCalls; }
+    void SaveViewState() override {}
     void RestoreViewState() override {}
     void GotoBodyStart() override {}
     void SetDirty(bool Value) override { dirty = Value; }

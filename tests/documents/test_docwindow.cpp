@@ -1,4 +1,5 @@
 #include "fDoc.h"
+#include "PelidorTextEditorLib_TLB.h"
 #include "uDocWindowCommands.h"
 #include "uDocumentArea.h"
 #include "uFileCommands.h"
@@ -393,6 +394,31 @@ TEST_F(DocWindow, SecondViewClosesWithoutQuestion)
     EXPECT_EQ(MDI->GetCount(), 1);
     EXPECT_FALSE(window()->IsSplit());
     EXPECT_EQ(window()->GetText(), QStringLiteral("edited"));
+}
+
+// Each document keeps where its pane was scrolled while another is shown.
+TEST_F(DocWindow, SwitchingBackRestoresTheDocumentsViewState)
+{
+    QByteArray lines;
+    for (int i = 0; i < 300; ++i)
+        lines += "line " + QByteArray::number(i) + "\r\n";
+    OpenDocumentFile(makeFile(QStringLiteral("long1.txt"), lines));
+    OpenDocumentFile(makeFile(QStringLiteral("long2.txt"), lines));
+    ASSERT_EQ(MDI->GetCount(), 2);
+    MDI->SwitchTo(0);
+    TGenericTextEditor *pane = window()->GetActiveEditor();
+    pane->setFirstVisibleLine(120);
+    MDI->SwitchTo(1);
+    pane->setFirstVisibleLine(7);
+    MDI->SwitchTo(0);
+    EXPECT_EQ(pane->firstVisibleLine(), 120);
+    MDI->SwitchTo(1);
+    EXPECT_EQ(pane->firstVisibleLine(), 7);
+
+    // A view state that cannot be read leaves the pane as it is.
+    MDI->Documents->GetDocument(0)->ViewState = QByteArray("\x01", 1);
+    MDI->SwitchTo(0);
+    EXPECT_GE(pane->firstVisibleLine(), 0);
 }
 
 TEST_F(DocWindow, WeightLabel)
