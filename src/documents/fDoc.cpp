@@ -155,6 +155,7 @@ TfrmDoc::~TfrmDoc()
                 editor->SetColoring(nullptr);
             }
         } catch (...) {
+            ReportFailure(QStringLiteral("~TfrmDoc"), CurrentExceptionText());
         }
     }
 }
@@ -298,10 +299,12 @@ void TfrmDoc::FormCreate()
             spdTag->setChecked(VantorOptions->HTMLTagColor());
         }
     } catch (...) {
+        ReportFailure(QStringLiteral("FormCreate"), CurrentExceptionText());
     }
     try {
         SetDisplay();
     } catch (...) {
+        ReportFailure(QStringLiteral("FormCreate"), CurrentExceptionText());
     }
     try {
         timAutoSave.stop();
@@ -315,6 +318,7 @@ void TfrmDoc::FormCreate()
         timSelectionChanged.setInterval(200);
         timCodeCompletion.setSingleShot(true);
     } catch (...) {
+        ReportFailure(QStringLiteral("FormCreate"), CurrentExceptionText());
     }
     FSetup = true;
 }
@@ -325,6 +329,7 @@ void TfrmDoc::showEvent(QShowEvent *event)
     try {
         ApplyTagHighlighting();
     } catch (...) {
+        ReportFailure(QStringLiteral("showEvent"), CurrentExceptionText());
     }
     if (FSetup)
         PlayEventSound(QStringLiteral("VantorOpen"));
@@ -350,6 +355,7 @@ bool TfrmDoc::eventFilter(QObject *watched, QEvent *event)
             }
         }
     } catch (...) {
+        ReportFailure(QStringLiteral("eventFilter"), CurrentExceptionText());
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -417,6 +423,7 @@ void TfrmDoc::BindDocument(TVTDocument *Doc)
             UpdateEditCommands(false);
         });
     } catch (...) {
+        ReportFailure(QStringLiteral("BindDocument"), CurrentExceptionText());
     }
 }
 
@@ -429,6 +436,7 @@ void TfrmDoc::AttachActiveDocument(bool RestoreSel)
     try {
         ApplyTagHighlighting();
     } catch (...) {
+        ReportFailure(QStringLiteral("AttachActiveDocument"), CurrentExceptionText());
     }
     if (FActiveEditor == txtDocument)
         FPane1Document = doc;
@@ -439,6 +447,7 @@ void TfrmDoc::AttachActiveDocument(bool RestoreSel)
         FActiveEditor->SetIntegerProp(dispOverType, spdInsert->isChecked() ? 1 : 0);
         SetHideSelection(false);
     } catch (...) {
+        ReportFailure(QStringLiteral("AttachActiveDocument"), CurrentExceptionText());
     }
     m_searchBuffer.reset();
 }
@@ -538,6 +547,7 @@ void TfrmDoc::GotoBodyStart()
             pos += 1;
         MDI->ActiveDocument->SelectRange(pos, 0);
     } catch (...) {
+        ReportFailure(QStringLiteral("GotoBodyStart"), CurrentExceptionText());
     }
 }
 
@@ -565,6 +575,7 @@ void TfrmDoc::SetDirty(bool Value)
         emit DocumentTabsChanged();
         UpdateEditCommands(false);
     } catch (...) {
+        ReportFailure(QStringLiteral("SetDirty"), CurrentExceptionText());
     }
 }
 
@@ -646,6 +657,7 @@ void TfrmDoc::SetDisplay()
         else
             timAutoSave.stop();
     } catch (...) {
+        ReportFailure(QStringLiteral("SetDisplay"), CurrentExceptionText());
     }
 }
 
@@ -675,6 +687,7 @@ void TfrmDoc::ApplyTagHighlighting()
         if (TVTDocument *doc = GetDocument())
             doc->Refresh();
     } catch (...) {
+        ReportFailure(QStringLiteral("ApplyTagHighlighting"), CurrentExceptionText());
     }
 }
 
@@ -687,6 +700,7 @@ void TfrmDoc::LoadColorSettings()
             if (TVTDocument *doc = MDI->Documents->GetDocument(i))
                 doc->LoadColorSettings();
         } catch (...) {
+            ReportFailure(QStringLiteral("LoadColorSettings"), CurrentExceptionText());
         }
     }
 }
@@ -768,6 +782,7 @@ void TfrmDoc::SetSelText(const QString &Value)
         if (MDI && GetDocument())
             MDI->ActiveDocument->SetSelText(Value);
     } catch (...) {
+        ReportFailure(QStringLiteral("SetSelText"), CurrentExceptionText());
     }
 }
 
@@ -787,6 +802,7 @@ void TfrmDoc::SetText(const QString &Value)
         if (TVTDocument *doc = GetDocument())
             doc->SetText(Value);
     } catch (...) {
+        ReportFailure(QStringLiteral("SetText"), CurrentExceptionText());
     }
 }
 
@@ -883,6 +899,7 @@ void TfrmDoc::OpenRemoteFile(const QString &LocalFile, const QString &RemoteName
         UpdateEditCommands(false);
         setFocus();
     } catch (...) {
+        ReportFailure(QStringLiteral("OpenRemoteFile"), CurrentExceptionText());
     }
 }
 
@@ -949,6 +966,7 @@ void TfrmDoc::NewDocument(const QString &TemplateFile)
         UpdateEditCommands(false);
         setFocus();
     } catch (...) {
+        ReportFailure(QStringLiteral("NewDocument"), CurrentExceptionText());
     }
 }
 
@@ -994,6 +1012,7 @@ bool TfrmDoc::SaveDocument()
             }
         }
     } catch (...) {
+        ReportFailure(QStringLiteral("SaveDocument"), CurrentExceptionText());
     }
     if (!SaveToFile(GetFileName()))
         return false;
@@ -1089,6 +1108,7 @@ void TfrmDoc::timAutoSaveTimer()
     try {
         AutoSaveDocument();
     } catch (...) {
+        ReportFailure(QStringLiteral("timAutoSaveTimer"), CurrentExceptionText());
     }
 }
 
@@ -1141,6 +1161,7 @@ void TfrmDoc::closeEvent(QCloseEvent *event)
     try {
         FormClose();
     } catch (...) {
+        ReportFailure(QStringLiteral("closeEvent"), CurrentExceptionText());
     }
     event->accept();
 }
@@ -1194,6 +1215,7 @@ bool TfrmDoc::FormCloseQuery()
         if (!canClose)
             paneFixUp(pane2WasActive);
     } catch (...) {
+        ReportFailure(QStringLiteral("FormCloseQuery"), CurrentExceptionText());
     }
     return canClose;
 }
@@ -1496,5 +1518,6 @@ void TfrmDoc::SelectAll()
         if (MDI && GetDocument())
             MDI->ActiveDocument->SelectAll();
     } catch (...) {
+        ReportFailure(QStringLiteral("SelectAll"), CurrentExceptionText());
     }
 }

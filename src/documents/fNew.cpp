@@ -1,4 +1,5 @@
 #include "fNew.h"
+#include "uFailures.h"
 
 #include "uDefinitions.h"
 #include "uDocFiles.h"
@@ -131,6 +132,7 @@ TfrmNew::TfrmNew(QWidget *parent)
             txtNormal->setText(VantorOptions->NormalTemplate());
         FillTemplateList();
     } catch (...) {
+        ReportFailure(QStringLiteral("TfrmNew"), CurrentExceptionText());
     }
     SelectedTemplate = txtNormal->text();
 }

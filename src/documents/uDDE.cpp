@@ -1,4 +1,5 @@
 #include "uDDE.h"
+#include "uFailures.h"
 
 #include "fDoc.h"
 #include "uDocFiles.h"
@@ -31,5 +32,6 @@ void ViewInLastBrowser(const QString &Target)
                 "You need to select a browser before you can view this site.\r\nWould you like to select one now?")))
             ShowPreferencesPage(QStringLiteral("Browsers"));
     } catch (...) {
+        ReportFailure(QStringLiteral("ViewInLastBrowser"), CurrentExceptionText());
     }
 }

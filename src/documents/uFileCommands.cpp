@@ -1,4 +1,5 @@
 #include "uFileCommands.h"
+#include "uFailures.h"
 
 #include "fDoc.h"
 #include "PelidorTextEditorLib_TLB.h"
@@ -113,6 +114,7 @@ void NewFromNormalTemplate()
         if (TfrmDoc *window = readyWindow(FileCommandsFrame()))
             window->NewDocument(VantorOptions ? VantorOptions->NormalTemplate() : QString());
     } catch (...) {
+        ReportFailure(QStringLiteral("NewFromNormalTemplate"), CurrentExceptionText());
     }
 }
 
@@ -124,6 +126,7 @@ void NewFromTemplateFile(const QString &FileName)
         if (TfrmDoc *window = readyWindow(FileCommandsFrame()))
             window->NewDocument(FileName);
     } catch (...) {
+        ReportFailure(QStringLiteral("NewFromTemplateFile"), CurrentExceptionText());
     }
 }
 
@@ -153,6 +156,7 @@ void OpenFilesDialog()
             if (TfrmDoc *window = readyWindow(FileCommandsFrame()))
                 window->OpenFile(file, dialog.FileType());
         } catch (...) {
+            ReportFailure(QStringLiteral("OpenFilesDialog"), CurrentExceptionText());
         }
         QCoreApplication::processEvents();
     }
@@ -168,6 +172,7 @@ void OpenDocumentFile(const QString &FileName)
         if (TfrmDoc *window = readyWindow(FileCommandsFrame()))
             window->OpenFile(FileName, dtDefault);
     } catch (...) {
+        ReportFailure(QStringLiteral("OpenDocumentFile"), CurrentExceptionText());
     }
 }
 
@@ -183,6 +188,7 @@ void OpenRemoteDocument(const QString &LocalFile, const QString &RemoteName, con
         if (TfrmDoc *window = readyWindow(FileCommandsFrame()))
             window->OpenRemoteFile(LocalFile, RemoteName, Site);
     } catch (...) {
+        ReportFailure(QStringLiteral("OpenRemoteDocument"), CurrentExceptionText());
     }
 }
 
@@ -284,5 +290,6 @@ void ExternalPreview(const QString &Browser, const QString &FileName)
                                                        "preview.\r\nWould you like to select one now?")))
             ShowPreferencesPage(QStringLiteral("Browsers"));
     } catch (...) {
+        ReportFailure(QStringLiteral("ExternalPreview"), CurrentExceptionText());
     }
 }

@@ -162,6 +162,7 @@ void TMDI::SwitchTo(int Index)
             findReplace->ShowFind();
         }
     } catch (...) {
+        // Reopening find and replace is a convenience: the switch has happened.
     }
     if (m_host)
         m_host->LockWindowUpdate(false);
@@ -307,6 +308,8 @@ void TMDI::SaveAll()
                 savedAs = true;
             }
         } catch (...) {
+            // One document that cannot be saved (the window has said why)
+            // does not keep the others from being saved.
         }
     }
     try {
@@ -317,6 +320,7 @@ void TMDI::SaveAll()
             ActiveDocument->AttachDocument(bound, true);
         }
     } catch (...) {
+        // Going back to the document shown before is a courtesy: the saves are done.
     }
 }
 

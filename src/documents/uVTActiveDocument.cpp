@@ -89,6 +89,7 @@ void TVTActiveDocument::RefreshColoring()
         if (ColorRequest)
             ColorRequest->refresh();
     } catch (...) {
+        // A failing editor call does nothing: a forwarded call never breaks the command that made it.
     }
 }
 
@@ -99,6 +100,7 @@ void TVTActiveDocument::onSelection(F f)
         if (Selection)
             f(Selection);
     } catch (...) {
+        // A failing editor call does nothing: a forwarded call never breaks the command that made it.
     }
 }
 
@@ -204,6 +206,7 @@ QString TVTActiveDocument::GetSelText()
         if (TVTDocument *doc = textDocument())
             return doc->GetTextRange(GetSelStart(), GetSelLength());
     } catch (...) {
+        // A failing editor call does nothing: a forwarded call never breaks the command that made it.
     }
     return {};
 }
@@ -214,6 +217,7 @@ void TVTActiveDocument::SetSelText(const QString &Text)
         if (TVTDocument *doc = textDocument())
             doc->ReplaceText(GetSelStart(), GetSelLength(), Text);
     } catch (...) {
+        // A failing editor call does nothing: a forwarded call never breaks the command that made it.
     }
 }
 
@@ -223,6 +227,7 @@ void TVTActiveDocument::InsertText(const QString &Text, bool OverwriteSelection)
         if (TVTDocument *doc = textDocument())
             doc->ReplaceText(GetSelStart(), OverwriteSelection ? GetSelLength() : 0, Text);
     } catch (...) {
+        // A failing editor call does nothing: a forwarded call never breaks the command that made it.
     }
 }
 
@@ -241,6 +246,7 @@ void TVTActiveDocument::InsertContainer(const QString &StartBlock, const QString
         else if (L > 0)
             SelectRange(S, int(text.size()));
     } catch (...) {
+        // A failing editor call does nothing: a forwarded call never breaks the command that made it.
     }
 }
 
@@ -250,6 +256,7 @@ void TVTActiveDocument::SelectLine(int Line)
         if (TVTDocument *doc = textDocument())
             SelectRange(doc->GetLineStart(Line), doc->GetLineLength(Line));
     } catch (...) {
+        // A failing editor call does nothing: a forwarded call never breaks the command that made it.
     }
 }
 
@@ -259,6 +266,7 @@ void TVTActiveDocument::SelectCurrentLine()
         if (TVTDocument *doc = textDocument())
             SelectLine(doc->GetLineFromPosition(GetSelStart()));
     } catch (...) {
+        // A failing editor call does nothing: a forwarded call never breaks the command that made it.
     }
 }
 
@@ -279,6 +287,7 @@ void TVTActiveDocument::SetScrollPosition(int H, int V)
         if (Editor)
             Editor->SetScrollPosition(H, V);
     } catch (...) {
+        // A failing editor call does nothing: a forwarded call never breaks the command that made it.
     }
 }
 

@@ -71,6 +71,7 @@ TVTDocument::~TVTDocument()
         BufferSink.reset();
         BufferDocument.reset();
     } catch (...) {
+        // Nothing may leave a destructor: what could not be released is left.
     }
 }
 
@@ -201,6 +202,7 @@ void TVTDocument::ReplaceText(int Start, int Count, const QString &Text)
         if (TextBuffer)
             TextBuffer->replace(Start, Count, Text, 1, vantor::UndoReplace);
     } catch (...) {
+        // A failing buffer or language object leaves the document as it was; callers go on.
     }
 }
 
@@ -210,6 +212,7 @@ void TVTDocument::InsertText(int Pos, const QString &Text)
         if (TextBuffer)
             TextBuffer->insert(Pos, Text, 1, vantor::UndoInsert);
     } catch (...) {
+        // A failing buffer or language object leaves the document as it was; callers go on.
     }
 }
 
@@ -307,6 +310,7 @@ void TVTDocument::UndoTo(int Index)
         if (UndoManager)
             UndoManager->undoTo(Index);
     } catch (...) {
+        // A failing buffer or language object leaves the document as it was; callers go on.
     }
 }
 
@@ -316,6 +320,7 @@ void TVTDocument::RedoTo(int Index)
         if (UndoManager)
             UndoManager->redoTo(Index);
     } catch (...) {
+        // A failing buffer or language object leaves the document as it was; callers go on.
     }
 }
 
@@ -395,6 +400,7 @@ void TVTDocument::StartCodeCompletion(int Start, int Length)
         if (CodeComplete)
             CodeComplete->start(CandidateList, Start, Length, true);
     } catch (...) {
+        // A failing buffer or language object leaves the document as it was; callers go on.
     }
 }
 
@@ -404,6 +410,7 @@ void TVTDocument::UpdateCodeCompletion()
         if (CodeComplete)
             CodeComplete->update();
     } catch (...) {
+        // A failing buffer or language object leaves the document as it was; callers go on.
     }
 }
 

@@ -12,6 +12,7 @@ TVTLanguageDocument::~TVTLanguageDocument()
             CodeComplete->unadvise(CompletionCookie);
         ReleaseLanguage();
     } catch (...) {
+        // A failing language object leaves the document as it was; callers go on.
     }
 }
 

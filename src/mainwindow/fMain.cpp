@@ -212,6 +212,7 @@ void TfrmMain::FormCreate()
         ShowSplashStatus(QStringLiteral("Loading Element Syntax Manager..."));
         catalogueLoaded = LoadElementSyntaxManager();
     } catch (...) {
+        ReportFailure(QStringLiteral("FormCreate"), CurrentExceptionText());
     }
     if (!catalogueLoaded) {
         QApplication::restoreOverrideCursor();

@@ -1,4 +1,5 @@
 #include "fPublishMsg.h"
+#include "uFailures.h"
 
 #include "uOptions.h"
 
@@ -58,6 +59,7 @@ void TfrmPublishMsg::done(int result)
         if (VantorOptions)
             VantorOptions->SetShowPublishMsg(!chkNoShow->isChecked());
     } catch (...) {
+        ReportFailure(QStringLiteral("done"), CurrentExceptionText());
     }
     QDialog::done(result);
 }

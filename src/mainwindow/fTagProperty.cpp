@@ -1,4 +1,5 @@
 #include "fTagProperty.h"
+#include "uFailures.h"
 
 #include "uSyntaxManagers.h"
 
@@ -64,6 +65,7 @@ TfrmTagProperty::TfrmTagProperty(QWidget *parent)
         try {
             ShowSelectedInfo();
         } catch (...) {
+            ReportFailure(QStringLiteral("TfrmTagProperty"), CurrentExceptionText());
         }
     });
 }

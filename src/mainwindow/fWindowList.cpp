@@ -1,4 +1,5 @@
 #include "fWindowList.h"
+#include "uFailures.h"
 
 #include "fMain.h"
 #include "uFrameServices.h"
@@ -58,5 +59,6 @@ void TfrmWindowList::showChosen()
     try {
         frmMain->SelectDocumentTab(lstWindows->row(selected.first()));
     } catch (...) {
+        ReportFailure(QStringLiteral("showChosen"), CurrentExceptionText());
     }
 }

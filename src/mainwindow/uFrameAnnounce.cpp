@@ -1,4 +1,5 @@
 #include "uFrameAnnounce.h"
+#include "uFailures.h"
 
 TFrameAnnouncer &FrameAnnouncer()
 {
@@ -11,5 +12,6 @@ void AnnounceFrameClosed()
     try {
         emit FrameAnnouncer().frameClosed();
     } catch (...) {
+        ReportFailure(QStringLiteral("AnnounceFrameClosed"), CurrentExceptionText());
     }
 }

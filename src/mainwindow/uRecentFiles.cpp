@@ -1,4 +1,5 @@
 #include "uRecentFiles.h"
+#include "uFailures.h"
 
 #include "uRegistry.h"
 #include "uVantorReg.h"
@@ -45,6 +46,7 @@ void ReadRecentFileList(TRegistry &Reg, QStringList &List)
         }
         Reg.CloseKey();
     } catch (...) {
+        ReportFailure(QStringLiteral("ReadRecentFileList"), CurrentExceptionText());
     }
 }
 

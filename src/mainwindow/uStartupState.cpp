@@ -1,4 +1,5 @@
 #include "uStartupState.h"
+#include "uFailures.h"
 
 #include "uDocFiles.h"
 #include "uOptions.h"
@@ -90,6 +91,7 @@ bool TakeReadMeMarker()
             reg->CloseKey();
         }
     } catch (...) {
+        ReportFailure(QStringLiteral("TakeReadMeMarker"), CurrentExceptionText());
     }
     return readMe;
 }
@@ -105,5 +107,6 @@ void WriteVersionValues(const QString &ProgramFolder, const QString &Version, co
         }
         reg->CloseKey();
     } catch (...) {
+        ReportFailure(QStringLiteral("WriteVersionValues"), CurrentExceptionText());
     }
 }

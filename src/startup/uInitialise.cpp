@@ -1,4 +1,5 @@
 #include "uInitialise.h"
+#include "uFailures.h"
 
 #include "fMain.h"
 #include "fMainIE.h"
@@ -50,6 +51,7 @@ TfrmMain *CreateMainFrame()
     try {
         return new TfrmMainIE;
     } catch (...) {
+        ReportFailure(QStringLiteral("CreateMainFrame"), CurrentExceptionText());
         return new TfrmMainPavix;
     }
 }
@@ -66,6 +68,7 @@ void InitialiseProgram()
         VantorOptions->SetRevision(ProgramRevision);
         VantorOptions->SetAppTitle(ProgramTitle);
     } catch (...) {
+        ReportFailure(QStringLiteral("InitialiseProgram"), CurrentExceptionText());
     }
 
     // 2. The guard found another copy running.
@@ -94,6 +97,7 @@ void InitialiseProgram()
         VantorFolders::seedProgramFolder();
         ProgramFolder = VantorFolders::programFolder();
     } catch (...) {
+        ReportFailure(QStringLiteral("InitialiseProgram"), CurrentExceptionText());
     }
 
     // 5. The splash window, painted before the slow steps begin.
@@ -102,6 +106,7 @@ void InitialiseProgram()
         frmSplash->repaint();
         QCoreApplication::processEvents();
     } catch (...) {
+        ReportFailure(QStringLiteral("InitialiseProgram"), CurrentExceptionText());
     }
 
     // 6. The first progress line.
@@ -120,5 +125,6 @@ void InitialiseProgram()
         if (index >= 0)
             QApplication::setWindowIcon(frmMain->ilstSystemSmall.at(index));
     } catch (...) {
+        ReportFailure(QStringLiteral("InitialiseProgram"), CurrentExceptionText());
     }
 }

@@ -1,4 +1,5 @@
 #include "uMigrate.h"
+#include "uFailures.h"
 
 #include "uDefinitions.h"
 #include "uVantorReg.h"
@@ -165,6 +166,7 @@ void CopyOldVersionTree(bool FromVersion5)
         for (const QString &path : std::as_const(keys))
             reg()->MoveKey(path, replaceAllText(path, oldWord, newWord), false);
     } catch (...) {
+        ReportFailure(QStringLiteral("CopyOldVersionTree"), CurrentExceptionText());
     }
     UpgradeToolbarButtons();
 }
@@ -222,6 +224,7 @@ void UpgradeToolbarButtons()
                 }
             }
         } catch (...) {
+            ReportFailure(QStringLiteral("UpgradeToolbarButtons"), CurrentExceptionText());
         }
     }
     AddDefaultToolbars();
@@ -276,6 +279,7 @@ void AddDefaultToolbars()
             writeToolbarInteger(QStringLiteral("TabToolbarCount"), tabToolbars + 3);
         writeToolbarInteger(QStringLiteral("TabToolbarPosition"), 388);
     } catch (...) {
+        ReportFailure(QStringLiteral("AddDefaultToolbars"), CurrentExceptionText());
     }
 }
 

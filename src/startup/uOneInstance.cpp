@@ -1,4 +1,5 @@
 #include "uOneInstance.h"
+#include "uFailures.h"
 
 #include "fMain.h"
 #include "uApplication.h"
@@ -60,6 +61,7 @@ void SubclassApplicationWindow()
         try {
             SingleInstanceWndProc();
         } catch (...) {
+            ReportFailure(QStringLiteral("SubclassApplicationWindow"), CurrentExceptionText());
         }
     });
     Subclassed = true;
