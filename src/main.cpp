@@ -19,6 +19,8 @@ int main(int argc, char **argv)
     OneInstanceInit();
 
     Application.Title = QStringLiteral("Vantor Professional 6");
+    // Every message box and dialog without a title of its own carries it.
+    QGuiApplication::setApplicationDisplayName(Application.Title);
     InitialiseProgram();
 
     int result = 0;

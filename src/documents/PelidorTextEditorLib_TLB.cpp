@@ -177,6 +177,10 @@ void TGenericTextEditor::SetDocument(vantor::TextBuffer *Buffer)
         disconnect(m_bufferConnection);
     m_buffer = Buffer;
     setDocument(Buffer ? Buffer->document() : QsciDocument());
+    // Attaching hands the document this view's last line-end mode; the
+    // buffer's own goes back, so Enter and pastes keep the file's kind.
+    if (Buffer)
+        Buffer->setLineEnd(Buffer->lineEnd());
     setUtf8(true);
     quietModifications();
     if (Buffer) {

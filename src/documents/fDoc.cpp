@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -272,6 +273,12 @@ void TfrmDoc::FormCreate()
 
         for (TGenericTextEditor *editor : {txtDocument, txtDocument2}) {
             editor->installEventFilter(this);
+            editor->OnPreTranslateKey = [this](QKeyEvent *Message, bool &Handled) {
+                if (Message->type() == QEvent::KeyRelease)
+                    FormKeyUp(Message, Handled);
+                else
+                    DocumentWndProc(Message, Handled);
+            };
             connect(editor, &TGenericTextEditor::OnSelectionChange, this, [this](int) { DocumentSelectionChange(); });
             connect(editor, &TGenericTextEditor::OnOverTypeChange, this, [this, editor](bool overType) {
                 if (editor == FActiveEditor)
@@ -316,6 +323,7 @@ void TfrmDoc::FormCreate()
         connect(&timAutoSave, &QTimer::timeout, this, [this] { timAutoSaveTimer(); });
         timSelectionChanged.setSingleShot(true);
         timSelectionChanged.setInterval(200);
+        connect(&timSelectionChanged, &QTimer::timeout, this, [this] { timSelectionChangedTimer(); });
         timCodeCompletion.setSingleShot(true);
     } catch (...) {
         ReportFailure(QStringLiteral("FormCreate"), CurrentExceptionText());
@@ -410,8 +418,10 @@ void TfrmDoc::BindDocument(TVTDocument *Doc)
         // a document being loaded in the background is not the shown one.
         QPointer<TfrmDoc> self(this);
         auto mark = [self, Doc] {
-            if (self && Doc == self->GetDocument())
+            if (self && Doc == self->GetDocument()) {
                 self->MarkDirty();
+                self->DocumentSelectionChange();
+            }
         };
         Doc->SetOnBufferChange([mark](int, int, int) { mark(); });
         Doc->SetOnBufferChange2([mark](int, int, int) { mark(); });
@@ -443,6 +453,7 @@ void TfrmDoc::AttachActiveDocument(bool RestoreSel)
     else
         FPane2Document = doc;
     setActiveTitle(doc->Untitled ? QStringLiteral("Untitled") : displayName(doc));
+    UpdateDocWeight();
     try {
         FActiveEditor->SetIntegerProp(dispOverType, spdInsert->isChecked() ? 1 : 0);
         SetHideSelection(false);
@@ -576,6 +587,68 @@ void TfrmDoc::SetDirty(bool Value)
         UpdateEditCommands(false);
     } catch (...) {
         ReportFailure(QStringLiteral("SetDirty"), CurrentExceptionText());
+    }
+}
+
+// The key table of the panes. The hook also sees the shortcut check that
+// comes before each press (ShortcutOverride): a row runs on the check when
+// there is one, and the press that follows is then stopped or passed on
+// by the same answer without running the row again.
+void TfrmDoc::DocumentWndProc(QKeyEvent *Message, bool &Handled)
+{
+    if (!GetDocument())
+        return;
+    const Qt::KeyboardModifiers mods = Message->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int key = Message->key();
+    const bool shift = mods == Qt::ShiftModifier;
+    const bool ctrl = mods == Qt::ControlModifier;
+    const bool ctrlShift = mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (key == Qt::Key_Space && ctrlShift) {
+        RunDocCommand(this, [](TDocCommands &c) { c.InsertText(QStringLiteral("&nbsp;"), c.GetSelStart()); });
+        Handled = true;
+    } else if (key == Qt::Key_Delete && shift) {
+        FActiveEditor->cut();
+        Handled = true;
+    } else if (key == Qt::Key_Insert && ctrl) {
+        FActiveEditor->copy();
+        Handled = true;
+    } else if (key == Qt::Key_Insert && shift) {
+        FActiveEditor->paste();
+        Handled = true;
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift) {
+        RunDocCommand(this, [](TDocCommands &c) { c.InsertLineBreak(); });
+        Handled = true;
+    } else if (key == Qt::Key_F3) {
+        FindNext();
+    } else if (key >= Qt::Key_0 && key <= Qt::Key_9 && (ctrl || ctrlShift)) {
+        const QChar digit(char16_t(u'0' + (key - Qt::Key_0)));
+        RunDocCommand(this, [&](TDocCommands &c) {
+            if (ctrlShift)
+                c.PasteClipboardSlot(digit);
+            else
+                c.StoreClipboardSlot(digit);
+        });
+    } else if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (mods & Qt::ControlModifier)) {
+        // On the press, not the release: the MDI area takes Ctrl+Tab's
+        // press and release for itself and only the shortcut check that
+        // comes first reaches the pane.
+        NextDocumentTab(!(mods & Qt::ShiftModifier) && key != Qt::Key_Backtab);
+        Handled = true;
+    }
+}
+
+void TfrmDoc::FormKeyUp(QKeyEvent *Message, bool &Handled)
+{
+    if (!GetDocument() || Message->isAutoRepeat())
+        return;
+    Q_UNUSED(Handled);
+    if (Message->key() == Qt::Key_Less && VantorOptions && VantorOptions->HTMLCloseTag()) {
+        // Typing "<" gets its ">" with the caret between them.
+        RunDocCommand(this, [](TDocCommands &c) {
+            const int at = c.GetSelStart();
+            c.InsertText(QStringLiteral(">"), at);
+            c.SetCaretPos(at);
+        });
     }
 }
 
@@ -716,7 +789,9 @@ void TfrmDoc::LoadEditorSettings()
 
 void TfrmDoc::UpdateDocWeight()
 {
-    const qint64 n = GetText().toUtf8().size();
+    // The buffer holds the text as UTF-8: its byte count needs no copy.
+    TVTDocument *doc = GetDocument();
+    const qint64 n = (doc && doc->GetTextBuffer()) ? doc->GetTextBuffer()->byteLength() : 0;
     if (n >= 1024)
         lblDocWeight->setText(QString::number(n / 1024) + QStringLiteral("Kb "));
     else
@@ -956,6 +1031,9 @@ void TfrmDoc::NewDocument(const QString &TemplateFile)
             if (MDI->OpenDocument(TemplateFile, QString(), true, dtHTML))
                 ApplyCreateFields();
         } else if (MDI->NewDocument(dtHTML)) {
+            // The built-in text stands in for the Normal template, line ends included.
+            if (TVTDocument *doc = GetDocument(); doc && doc->GetTextBuffer())
+                doc->GetTextBuffer()->setLineEnd(vantor::detectLineEnd(DefaultDocumentText, vantor::LineEnd::CrLf));
             SetText(DefaultDocumentText);
         }
         TVTDocument *doc = GetDocument();
@@ -1356,6 +1434,20 @@ void TfrmDoc::DocumentSelectionChange()
     FLastSelectionTick = QDateTime::currentMSecsSinceEpoch();
     if (!FSelectionTimerSuspended)
         timSelectionChanged.start();
+}
+
+void TfrmDoc::timSelectionChangedTimer()
+{
+    timSelectionChanged.stop();
+    if (!GetDocument())
+        return;
+    // Still changing: wait for the burst to end.
+    if (QDateTime::currentMSecsSinceEpoch() - FLastSelectionTick <= 100) {
+        timSelectionChanged.start();
+        return;
+    }
+    UpdateDocWeight();
+    UpdateEditCommands(true);
 }
 
 // --- Find and replace -------------------------------------------------------------

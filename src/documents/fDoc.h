@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QScrollBar;
@@ -108,6 +109,11 @@ public:
     void LoadEditorSettings();
     void UpdateDocWeight();
     void UpdateEditCommands(bool Full);
+    // The panes' key hook, before the editor's own bindings and the frame's
+    // shortcuts: key presses go to the key table, releases to FormKeyUp.
+    // Handled stops the key.
+    void DocumentWndProc(QKeyEvent *Message, bool &Handled);
+    void FormKeyUp(QKeyEvent *Message, bool &Handled);
     void SetSelectionTimerSuspended(bool Suspended) { FSelectionTimerSuspended = Suspended; }
 
     // Properties of the active document.
@@ -228,6 +234,9 @@ protected:
     void spdClose2Click();
     void timAutoSaveTimer();
     void DocumentSelectionChange();
+    // Once the selection or the text has settled: the weight label and
+    // the edit commands follow the shown document.
+    void timSelectionChangedTimer();
 
 private:
     struct DocumentState

@@ -110,8 +110,9 @@ void IDocCommandHost::SetSelText(const QString &text)
     if (!doc)
         return;
     const int start = SelStart();
-    doc->Replace(start, SelLength(), text);
-    SelectRange(start + int(text.size()), 0);
+    const QString inserted = doc->WithDocumentLineEnds(text);
+    doc->Replace(start, SelLength(), inserted);
+    SelectRange(start + int(inserted.size()), 0);
 }
 
 QString IDocCommandHost::ClipboardText() const
@@ -253,8 +254,8 @@ void TDocCommands::InsertTag(const QString &Text, const QString &CloseText, bool
     const bool hadSelection = length > 0;
     const bool caretInside = !Text.isEmpty() && !CloseText.isEmpty() && length == 0;
 
-    QString open = Text;
-    QString close = CloseText;
+    QString open = DocumentLineEnds(Text);
+    QString close = DocumentLineEnds(CloseText);
     bool toggled = false;
     if (!NoToggle)
         toggled = StripWrappingTags(open, close);
@@ -333,9 +334,10 @@ void TDocCommands::AppendToSelection(const QString &Text)
 {
     const int start = GetSelStart();
     const int length = GetSelLength();
-    SetSelText(GetSelText() + Text);
+    const QString appended = DocumentLineEnds(Text);
+    SetSelText(GetSelText() + appended);
     if (length == 0)
-        SetCaretPos(start + int(Text.size()));
+        SetCaretPos(start + int(appended.size()));
     else
         SelectRange(start, length + int(Text.size()));
 }
@@ -361,6 +363,12 @@ QString TDocCommands::GetSelText() const
 {
     const int length = GetSelLength();
     return length > 0 ? GetTextRange(GetSelStart(), length) : QString();
+}
+
+QString TDocCommands::DocumentLineEnds(const QString &Text) const
+{
+    IDocText *doc = text();
+    return doc ? doc->WithDocumentLineEnds(Text) : Text;
 }
 
 void TDocCommands::SetSelText(const QString &Text)
@@ -636,7 +644,7 @@ void TDocCommands::InsertLineBreak()
     const QString selection = GetSelText();
     SetSelText(QString());
     const int at = GetSelStart();
-    const QString inserted = LineBreakText(selection);
+    const QString inserted = DocumentLineEnds(LineBreakText(selection));
     InsertText(inserted, at);
     SetCaretPos(at + int(inserted.size()));
 }

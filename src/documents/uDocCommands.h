@@ -28,6 +28,10 @@ public:
     // Every change between begin and end is undone in one step.
     virtual void BeginUndoGroup(const QString &description) = 0;
     virtual void EndUndoGroup() = 0;
+    // Text with its line ends made the document's own. The commands pass
+    // what they insert through it before they count positions, so a
+    // document never mixes CR LF and LF.
+    virtual QString WithDocumentLineEnds(const QString &text) const { return text; }
 };
 
 // The main window's multiline clipboard panel: rows 0 to 9 of its grid.
@@ -135,6 +139,8 @@ public:
     int GetSelEnd() const;
     int GetSelLength() const;
     QString GetSelText() const;
+    // Text with the line ends of the shown document.
+    QString DocumentLineEnds(const QString &Text) const;
     void SetSelText(const QString &Text);
     void SelectRange(int Start, int Length);
     void SetCaretPos(int Pos) { SelectRange(Pos, 0); }

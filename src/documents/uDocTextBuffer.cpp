@@ -21,6 +21,11 @@ bool TDocTextBuffer::Replace(int start, int count, const QString &text)
     return m_buffer && m_buffer->replace(start, count, text);
 }
 
+QString TDocTextBuffer::WithDocumentLineEnds(const QString &text) const
+{
+    return m_buffer ? vantor::convertLineEnds(text, m_buffer->lineEnd()) : text;
+}
+
 int TDocTextBuffer::LineCount() const
 {
     return m_buffer ? m_buffer->lineCount() : 1;

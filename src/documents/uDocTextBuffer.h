@@ -33,6 +33,7 @@ public:
     bool WordEnd(int position, int *end) const override;
     void BeginUndoGroup(const QString &description) override;
     void EndUndoGroup() override;
+    QString WithDocumentLineEnds(const QString &text) const override;
 
 private:
     QPointer<vantor::TextBuffer> m_buffer;

@@ -3,6 +3,7 @@
 #include "fDoc.h"
 #include "uVTDocument.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 IDocText *TDocWindowCommandHost::ActiveText()
@@ -54,18 +55,18 @@ QString TDocWindowCommandHost::PreviewFileName() const
 
 bool TDocWindowCommandHost::AskYesNo(const QString &text)
 {
-    return QMessageBox::information(m_window, QStringLiteral("Vantor"), text, QMessageBox::Yes | QMessageBox::No)
+    return QMessageBox::information(m_window, QApplication::applicationDisplayName(), text, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
 
 void TDocWindowCommandHost::ShowError(const QString &text)
 {
-    QMessageBox::critical(m_window, QStringLiteral("Vantor"), text);
+    QMessageBox::critical(m_window, QApplication::applicationDisplayName(), text);
 }
 
 void TDocWindowCommandHost::ShowInformation(const QString &text)
 {
-    QMessageBox::information(m_window, QStringLiteral("Vantor"), text);
+    QMessageBox::information(m_window, QApplication::applicationDisplayName(), text);
 }
 
 void TDocWindowCommandHost::EditCommandsChanged()

@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTreeView>
 #include <QUrl>
 
 QStringList FilterToNameFilters(const QString &Filter)
@@ -20,11 +22,35 @@ QStringList FilterToNameFilters(const QString &Filter)
         for (const QString &mask : parts.at(i + 1).split(QLatin1Char(';')))
             if (!mask.trimmed().isEmpty())
                 masks << mask.trimmed();
-        // Qt reads the masks from the last parentheses of each entry.
-        result << parts.at(i) + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
+        // The shown name is the description, which normally lists its masks
+        // itself; one that does not gets them added once.
+        QString shown = parts.at(i).trimmed();
+        if (!shown.contains(QLatin1Char('(')) && shown != masks.join(QLatin1Char(';')))
+            shown += QStringLiteral(" (") + masks.join(QLatin1Char(';')) + QLatin1Char(')');
+        // Qt reads the masks from the last parentheses of each entry and,
+        // with the details hidden, shows only what comes before them.
+        result << shown + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return result;
 }
+
+namespace {
+
+// The detail view's Size and Type columns follow their texts: Qt sizes
+// them for short ones, which cut the desktop's type names ("HTML document").
+void fitDetailColumns(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView *header = view->header();
+    if (header->count() < 3)
+        return;
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+}
+
+} // namespace
 
 TTypeOpenDialog::TTypeOpenDialog(QWidget *Owner)
     : QFileDialog(Owner)
@@ -89,7 +115,9 @@ TFileDialog::~TFileDialog() = default;
 bool TFileDialog::runDialog(QFileDialog &dialog, bool open, TOpenOptions options)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilters(FilterToNameFilters(Filter));
+    fitDetailColumns(dialog);
     if (!InitialDir.isEmpty())
         dialog.setDirectory(InitialDir);
     if (!Title.isEmpty())

@@ -33,8 +33,10 @@ enum TPTOpenOption : unsigned {
 };
 using TPTOpenOptions = unsigned;
 
-// Turns a filter in the stored form ("Name|*.a;*.b|Name2|*.c") into the
-// name filters of a Qt file dialog.
+// Turns a filter in the stored form ("Name (*.a, *.b)|*.a;*.b|...") into the
+// name filters of a Qt file dialog: the description, then the masks in the
+// parentheses Qt reads, which the dialogs hide, so each entry reads as the
+// description alone (a description without masks of its own gets them).
 QStringList FilterToNameFilters(const QString &Filter);
 
 // An open dialog with an "Open As" document-type list below its controls.

@@ -39,12 +39,18 @@ TFindDialog::TFindDialog(bool withReplace, QWidget *parent) : QDialog(parent)
     setWindowTitle(withReplace ? QStringLiteral("Replace") : QStringLiteral("Find"));
     setModal(false);
     auto *grid = new QGridLayout;
+    // Each label names its field as buddy, so its letter is a mnemonic
+    // (Alt+N moves to "Find what") instead of a literal ampersand.
     txtFind = new QLineEdit(this);
-    grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), this), 0, 0);
+    auto *lblFind = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    lblFind->setBuddy(txtFind);
+    grid->addWidget(lblFind, 0, 0);
     grid->addWidget(txtFind, 0, 1);
     if (withReplace) {
         txtReplace = new QLineEdit(this);
-        grid->addWidget(new QLabel(QStringLiteral("Re&place with:"), this), 1, 0);
+        auto *lblReplace = new QLabel(QStringLiteral("Re&place with:"), this);
+        lblReplace->setBuddy(txtReplace);
+        grid->addWidget(lblReplace, 1, 0);
         grid->addWidget(txtReplace, 1, 1);
     }
     chkWholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);

@@ -24,8 +24,29 @@ QStringList LoadTextLines(const QString &fileName)
     return lines;
 }
 
+QString EscapeImportedText(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('&'))
+            result += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<'))
+            result += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>'))
+            result += QStringLiteral("&gt;");
+        else
+            result += c;
+    }
+    return result;
+}
+
 QString ConvertImportedText(QStringList lines, const TImportTextOptions &options, const QString &fileName)
 {
+    // Escaped before any markup is added: a line such as "Größe & <Preis>"
+    // must reach the page as text, not as a tag the colouring flags.
+    for (QString &line : lines)
+        line = EscapeImportedText(line);
     if (options.Pre) {
         lines.prepend(QStringLiteral("<PRE>"));
         lines.append(QStringLiteral("</PRE>"));
@@ -41,7 +62,7 @@ QString ConvertImportedText(QStringList lines, const TImportTextOptions &options
     }
     if (options.NewDocument) {
         const QStringList head = {QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"),
-                                  QStringLiteral("<TITLE>") + fileName + QStringLiteral("</TITLE>"),
+                                  QStringLiteral("<TITLE>") + EscapeImportedText(fileName) + QStringLiteral("</TITLE>"),
                                   QStringLiteral("</HEAD>"), QStringLiteral("<BODY>")};
         lines = head + lines;
         lines << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");

@@ -14,5 +14,10 @@ struct TImportTextOptions {
 // CR LF, LF or CR. Raises std::runtime_error when the file cannot be read.
 QStringList LoadTextLines(const QString &fileName);
 
-// The converted text: each line followed by CR LF; nothing is escaped.
+// Plain text as HTML text: "&", "<" and ">" become "&amp;", "&lt;", "&gt;".
+QString EscapeImportedText(const QString &text);
+
+// The converted text: each line followed by CR LF. The file is plain text,
+// so its "&", "<" and ">" (and those of the file name in the title) are
+// written as entities; text that looks like an entity stays literal too.
 QString ConvertImportedText(QStringList lines, const TImportTextOptions &options, const QString &fileName);

@@ -33,6 +33,8 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    bool windowActionTakes(const QKeyEvent &key) const;
+
     bool m_overridePending = false;
     bool m_overrideHandled = false;
     int m_overrideKey = 0;

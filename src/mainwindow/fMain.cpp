@@ -10,6 +10,7 @@
 #include "uFrameServices.h"
 #include "uFrameDocuments.h"
 #include "uFailures.h"
+#include "uMenuKeys.h"
 #include "uFindReplace.h"
 #include "uInstance.h"
 #include "uMDI.h"
@@ -511,6 +512,23 @@ void TfrmMain::buildMenus()
 
     // Help
     plain(mnuHelp, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Vantor..."), [this] { ShowAbout(); });
+
+    // Button keys without a menu entry work through actions of the frame.
+    const auto frameAction = [this](const QString &name) {
+        auto *action = new QAction(this);
+        action->setObjectName(name);
+        addAction(action);
+        return action;
+    };
+    connect(frameAction(QStringLiteral("buttNew")), &QAction::triggered, this,
+            [] { guarded("buttNewClick", [] { FrameDocuments().NewFromNormalTemplate(); }); });
+    if (const TRoutedCommand *command = FindRoutedCommand(QStringLiteral("buttInsertParagraph"))) {
+        QAction *action = frameAction(QLatin1String(command->Name));
+        connect(action, &QAction::triggered, this, [this, command] { guarded(command->Name, [&] { routeCommand(*command); }); });
+    }
+    for (const TMenuKey &key : MenuKeys)
+        if (auto *action = findChild<QAction *>(QLatin1String(key.Action)))
+            action->setShortcut(QKeySequence(QLatin1String(key.Keys), QKeySequence::PortableText));
 
     // Each menu is enabled as it opens.
     connect(mnuFile, &QMenu::aboutToShow, this, [this] { guarded("mnuFileClick", [this] { mnuFileClick(); }); });
@@ -1074,6 +1092,11 @@ void TfrmMain::UpdateCommandStates()
     for (const char *name : {"mnuViewPavix", "mnuViewPavixRuler"})
         if (QAction *action = FindMenuAction(QLatin1String(name)))
             enableItem(action, previewFrame);
+    // Keys reach actions whose menus are closed: the keyed ones follow the
+    // state their menus would show.
+    for (const auto &[command, action] : m_commandActions)
+        if (!action->shortcut().isEmpty())
+            enableItem(action, IsCommandEnabled(*command, command->MenuRule, context));
     // The command buttons of the toolbars, through the command-button table.
     for (const TRoutedCommand &command : RoutedCommands())
         if (command.ButtonId >= 0 && command.ButtonId < ButtonCount)

@@ -91,7 +91,86 @@ private:
     bool m_readOnly = false;
 };
 
+int eolMode(LineEnd kind)
+{
+    switch (kind) {
+    case LineEnd::CrLf: return QsciScintillaBase::SC_EOL_CRLF;
+    case LineEnd::Cr: return QsciScintillaBase::SC_EOL_CR;
+    case LineEnd::Lf: break;
+    }
+    return QsciScintillaBase::SC_EOL_LF;
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
 } // namespace
+
+LineEnd detectLineEnd(const QString &text, LineEnd fallback)
+{
+    // Counts of CR LF, LF and lone CR, and which kind came first.
+    int counts[3] = {0, 0, 0};
+    int first = -1;
+    const QChar *p = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        int kind = -1;
+        if (p[i] == QLatin1Char('\n')) {
+            kind = 1;
+        } else if (p[i] == QLatin1Char('\r')) {
+            kind = (i + 1 < n && p[i + 1] == QLatin1Char('\n')) ? 0 : 2;
+            if (kind == 0)
+                ++i;
+        }
+        if (kind < 0)
+            continue;
+        ++counts[kind];
+        if (first < 0)
+            first = kind;
+    }
+    if (first < 0)
+        return fallback;
+    int best = first;
+    for (int kind = 0; kind < 3; ++kind)
+        if (counts[kind] > counts[best])
+            best = kind;
+    return best == 0 ? LineEnd::CrLf : best == 1 ? LineEnd::Lf : LineEnd::Cr;
+}
+
+QString lineEndText(LineEnd kind)
+{
+    switch (kind) {
+    case LineEnd::CrLf: return QStringLiteral("\r\n");
+    case LineEnd::Cr: return QStringLiteral("\r");
+    case LineEnd::Lf: break;
+    }
+    return QStringLiteral("\n");
+}
+
+QString convertLineEnds(const QString &text, LineEnd kind)
+{
+    if (!hasLineBreak(text))
+        return text;
+    const QString end = lineEndText(kind);
+    QString result;
+    result.reserve(text.size() + text.size() / 16);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            result += end;
+        } else if (c == QLatin1Char('\n')) {
+            result += end;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
 
 TextBuffer::TextBuffer(QObject *parent) : QObject(parent)
 {
@@ -106,6 +185,7 @@ TextBuffer::TextBuffer(QObject *parent) : QObject(parent)
     // costs milliseconds per edit in a large document.
     send(QsciScintillaBase::SCI_SETMODEVENTMASK,
          QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
+    setLineEnd(m_lineEnd);
     connect(m_holder, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
                 onModified(position, type, text, length);
@@ -217,7 +297,7 @@ bool TextBuffer::replace(int start, int count, const QString &text, int undoFlag
         return true;
     const int from = bytePosition(start);
     const int to = bytePosition(start + count);
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = convertLineEnds(text, m_lineEnd).toUtf8();
 
     const bool group = undoFlag != 0 && m_undo;
     if (group)
@@ -272,12 +352,21 @@ void TextBuffer::resetText(const QString &text)
     WritableDocument writable(m_holder);
     const QByteArray bytes = text.toUtf8();
     send(QsciScintillaBase::SCI_CLEARALL);
+    setLineEnd(detectLineEnd(text, m_lineEnd));
     m_ascii = !hasHighBytes(bytes.constData(), bytes.size());
     m_holder->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(bytes.size()),
                             bytes.constData());
     if (m_undo)
         m_undo->clear();
     flushChanges();
+}
+
+void TextBuffer::setLineEnd(LineEnd kind)
+{
+    m_lineEnd = kind;
+    // The mode belongs to the Scintilla document, so every view showing
+    // this buffer writes it on Enter and converts pasted text to it.
+    send(QsciScintillaBase::SCI_SETEOLMODE, eolMode(kind));
 }
 
 int TextBuffer::lineCount() const

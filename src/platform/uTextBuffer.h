@@ -37,6 +37,17 @@ public:
     virtual int bufferEvent(int place, int a1, int a2, int a3, int a4) = 0;
 };
 
+// The line ends of a buffer: what Enter, a paste and every inserted text
+// get, so that a document keeps one kind.
+enum class LineEnd { CrLf, Lf, Cr };
+
+// The kind that ends most lines of Text (on a tie, the one met first);
+// Fallback when the text has no line end.
+LineEnd detectLineEnd(const QString &text, LineEnd fallback);
+// Text with every line end (CR LF, LF or a lone CR) written as Kind.
+QString convertLineEnds(const QString &text, LineEnd kind);
+QString lineEndText(LineEnd kind);
+
 struct FileResult
 {
     bool ok = false;
@@ -60,7 +71,8 @@ public:
     QString textRange(int start, int count) const;
     QChar charAt(int position) const;
 
-    // Replaces count characters at start by text (count 0 inserts). With
+    // Replaces count characters at start by text (count 0 inserts); the
+    // line ends of text are made the buffer's own first. With
     // undoFlag 1 the change is one undo unit described by description
     // (an UndoDescription); with 0 it is not recorded.
     bool replace(int start, int count, const QString &text, int undoFlag = 1,
@@ -89,8 +101,18 @@ public:
     TextEncoding encoding() const { return m_encoding; }
     void setEncoding(TextEncoding e) { m_encoding = e; }
 
-    // Replaces the whole text without recording undo (a fresh text).
+    // Replaces the whole text without recording undo (a fresh text). The
+    // buffer's line ends become the text's own; a text without any keeps
+    // the buffer's.
     void resetText(const QString &text);
+
+    // Enter and pastes in every view, and every replace() and insert(),
+    // write this kind of line end. Setting it does not touch the text. A
+    // new buffer writes CR LF, as the program's own templates do. A view
+    // that attaches the document sets the mode to its own: set it again
+    // after attaching.
+    LineEnd lineEnd() const { return m_lineEnd; }
+    void setLineEnd(LineEnd kind);
 
     UndoManager *undoManager() const { return m_undo; }
     void setUndoManager(UndoManager *undo);
@@ -128,6 +150,7 @@ private:
     std::map<quint32, TextBufferEvents *> m_sinks;
     quint32 m_nextCookie = 1;
     TextEncoding m_encoding = TextEncoding::Utf8;
+    LineEnd m_lineEnd = LineEnd::CrLf;
     mutable bool m_ascii = true;
     bool m_recording = true;
     struct Change

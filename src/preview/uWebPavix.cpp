@@ -142,7 +142,7 @@ void TWebPavix::ApplyDefaults()
 void TWebPavix::ReportError(const QString &message)
 {
     Q_EMIT layoutError(message);
-    auto *box = new QMessageBox(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok, this);
+    auto *box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(), message, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

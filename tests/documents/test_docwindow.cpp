@@ -1,5 +1,6 @@
 #include "fDoc.h"
 #include "PelidorTextEditorLib_TLB.h"
+#include "fImportText.h"
 #include "uDocWindowCommands.h"
 #include "uDocumentArea.h"
 #include "uFileCommands.h"
@@ -13,6 +14,9 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QRadioButton>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +78,38 @@ void onNextDialog(std::function<void(QFileDialog *)> action)
         }
     });
     timer->start();
+}
+
+// Converts with "Convert to HTML" in the next import dialog.
+void convertInNextImport()
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        if (auto *dialog = qobject_cast<TfrmImportText *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            dialog->optHTML->setChecked(true);
+            if (!dialog->btnConvertClick())
+                dialog->reject();
+        }
+    });
+    timer->start();
+}
+
+// True when every line end of Bytes is End (CR LF or LF).
+bool onlyLineEnds(const QByteArray &bytes, const QByteArray &end)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            if (end != "\r\n" || i + 1 >= bytes.size() || bytes[i + 1] != '\n')
+                return false;
+            ++i;
+        } else if (bytes[i] == '\n' && end != "\n") {
+            return false;
+        }
+    }
+    return true;
 }
 
 class DocWindow : public ::testing::Test
@@ -434,6 +470,80 @@ TEST_F(DocWindow, WeightLabel)
         window()->UpdateDocWeight();
         EXPECT_EQ(window()->lblDocWeight->text(), c.caption);
     }
+}
+
+// Enter, a pasted mixed block, an imported text file and a tag block that
+// spans lines all get the document's own line ends: those of the file it
+// was opened from, or of the Normal template for a new one.
+TEST_F(DocWindow, LineEndsNeverMix)
+{
+    const QString notes = makeFile(QStringLiteral("notes.txt"), "Gr\xC3\xB6\xC3\x9F" "e & <Preis>\nzwei\r\n");
+    struct Case {
+        const char *name;
+        QByteArray content;
+        bool fromTemplate;
+        QByteArray end;
+    } cases[] = {
+        {"crlf.htm", "<p>one</p>\r\n<p>two</p>\r\n", false, "\r\n"},
+        {"lf.htm", "<p>one</p>\n<p>two</p>\n", false, "\n"},
+        {"lf.tpl", "<HTML>\n<BODY>\n</BODY>\n</HTML>\n", true, "\n"},
+        {"crlf.tpl", "<HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>\r\n", true, "\r\n"},
+    };
+    for (const Case &c : cases) {
+        const QString source = makeFile(QString::fromLatin1(c.name), c.content);
+        if (c.fromTemplate) {
+            VantorOptions->SetNormalTemplate(source);
+            NewFromNormalTemplate();
+        } else {
+            OpenDocumentFile(source);
+        }
+        ASSERT_NE(window(), nullptr);
+        auto *editor = window()->GetActiveEditor();
+        window()->SelectRange(3, 0);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::clipboard()->setText(QStringLiteral("x\r\ny\nz\r"));
+        editor->paste();
+        onNextDialog([&](QFileDialog *dialog) {
+            // Typed, as the user would: selecting needs the folder loaded.
+            if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                edit->setText(notes);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        convertInNextImport();
+        ImportTextFile();
+        window()->InsertTag(QStringLiteral("<UL>\r\n<LI>"), QStringLiteral("\n</UL>\r"), true);
+
+        const QString saved = file(QStringLiteral("saved-") + QString::fromLatin1(c.name));
+        ASSERT_TRUE(window()->SaveToFile(saved));
+        const QByteArray bytes = testsupport::readFile(saved);
+        EXPECT_TRUE(onlyLineEnds(bytes, c.end)) << c.name << ": " << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains("x" + c.end + "y" + c.end + "z" + c.end)) << c.name;
+        EXPECT_TRUE(bytes.contains("Gr\xC3\xB6\xC3\x9F" "e &amp; &lt;Preis&gt;" + c.end + "zwei" + c.end)) << c.name;
+        EXPECT_TRUE(bytes.contains("<UL>" + c.end + "<LI>" + c.end + "</UL>" + c.end)) << c.name;
+    }
+}
+
+// The label is not only refreshed by a click: it follows a switch of the
+// shown document and every edit once the edit has settled.
+TEST_F(DocWindow, WeightLabelFollowsTheShownDocumentAndSettledEdits)
+{
+    OpenDocumentFile(makeFile(QStringLiteral("small.htm"), QByteArray(100, 'a')));
+    OpenDocumentFile(makeFile(QStringLiteral("large.htm"), QByteArray(3000, 'b')));
+    ASSERT_EQ(MDI->GetCount(), 2);
+    struct Step {
+        int tab;
+        QString caption;
+    } steps[] = {{0, QStringLiteral("100 Bytes ")}, {1, QStringLiteral("2Kb ")}, {0, QStringLiteral("100 Bytes ")}};
+    for (const Step &step : steps) {
+        area->SetTabIndex(step.tab);
+        EXPECT_EQ(window()->lblDocWeight->text(), step.caption) << step.tab;
+    }
+    RunDocCommand(window(), [](TDocCommands &c) { c.InsertText(QString(2000, QLatin1Char('c')), 0); });
+    QDeadlineTimer settled(5000);
+    while (window()->lblDocWeight->text() != QStringLiteral("2Kb ") && !settled.hasExpired())
+        QTest::qWait(20);
+    EXPECT_EQ(window()->lblDocWeight->text(), QStringLiteral("2Kb "));
 }
 
 // Insertion into a new untitled document.

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QPointer>
@@ -50,6 +53,53 @@ TEST(FileDialog, FiltersBecomeNameFilters)
     EXPECT_EQ(FilterToNameFilters(QStringLiteral("Graphics Files (*.jpg, *.gif, *.png)|*.jpg;*.gif; *.png|All Files (*.*)|*.*")),
               (QStringList{QStringLiteral("Graphics Files (*.jpg, *.gif, *.png) (*.jpg *.gif *.png)"),
                            QStringLiteral("All Files (*.*) (*.*)")}));
+    // A description without masks of its own shows them once.
+    EXPECT_EQ(FilterToNameFilters(QStringLiteral("*.tpl|*.tpl|Pages|*.htm;*.html")),
+              (QStringList{QStringLiteral("*.tpl (*.tpl)"), QStringLiteral("Pages (*.htm;*.html) (*.htm *.html)")}));
+}
+
+// The type list reads as the descriptions, each with one list of masks, and
+// the Size and Type columns hold their texts at the dialog's first size.
+TEST(FileDialog, TypeListAndColumnsReadWhole)
+{
+    QTemporaryDir dir;
+    testsupport::writeFile(dir.filePath(QStringLiteral("page.html")), QByteArray(3000, 'x'));
+    testsupport::writeFile(dir.filePath(QStringLiteral("style.css")), "a{}");
+    TFileDialog facade(nullptr);
+    facade.OpenFile = true;
+    facade.Filter = DocumentFilter;
+    facade.InitialDir = dir.path();
+    QStringList shown;
+    QStringList cut;
+    onNextDialog([&](QFileDialog *dialog) {
+        auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->count(); ++i)
+            shown << combo->itemText(i);
+        dialog->setNameFilter(dialog->nameFilters().constLast());
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        auto *model = view->model();
+        QDeadlineTimer loaded(10000);
+        while (model->rowCount(view->rootIndex()) < 2 && !loaded.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents();
+        const QFontMetrics fm(view->font());
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            for (int column : {1, 2}) {
+                const QString text = model->index(row, column, view->rootIndex()).data().toString();
+                if (fm.horizontalAdvance(text) > view->header()->sectionSize(column))
+                    cut << text;
+            }
+        }
+        dialog->reject();
+    });
+    facade.Execute();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("HTML Files (*.htm, *.html, *.shtml)"));
+    for (const QString &entry : shown)
+        EXPECT_EQ(entry.count(QLatin1Char('(')), 1) << entry.toStdString();
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(FileDialog, OpenAsChoiceAndSeveralFiles)

@@ -1,8 +1,11 @@
 #include "uFindReplace.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,4 +156,34 @@ TEST(FindReplace, DialogButtonsDriveTheSearch)
     EXPECT_EQ(host.buffer.Text(), QStringLiteral("z b z"));
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(fr.WholeWord);
+}
+
+// The labels' letters are mnemonics: Alt+N and Alt+P move to their fields,
+// and no label shows a literal ampersand.
+TEST(FindReplace, LabelMnemonicsMoveToTheirFields)
+{
+    FakeHost host(QStringLiteral("text"));
+    TFindReplace fr(&host);
+    struct Case {
+        TFindDialog *dialog;
+        Qt::Key key;
+        QLineEdit *field;
+    };
+    fr.ShowFind();
+    fr.ShowReplace();
+    const Case cases[] = {
+        {fr.FindDialog(), Qt::Key_N, fr.FindDialog()->txtFind},
+        {fr.ReplaceDialog(), Qt::Key_N, fr.ReplaceDialog()->txtFind},
+        {fr.ReplaceDialog(), Qt::Key_P, fr.ReplaceDialog()->txtReplace},
+    };
+    for (const Case &c : cases) {
+        for (QLabel *label : c.dialog->findChildren<QLabel *>())
+            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        c.dialog->show();
+        c.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.dialog));
+        c.dialog->chkMatchCase->setFocus();
+        QTest::keyClick(c.dialog->chkMatchCase, c.key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), c.field) << c.dialog->windowTitle().toStdString();
+    }
 }

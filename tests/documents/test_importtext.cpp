@@ -15,15 +15,43 @@ TEST(ImportText, ConversionTable)
         TImportTextOptions options;
         const char *expected;
     } cases[] = {
-        {{true, true, true, false}, "<PRE>\r\nfirst <b>&\r\n\r\nthird\r\n</PRE>\r\n"},
+        {{true, true, true, false}, "<PRE>\r\nfirst &lt;b&gt;&amp;\r\n\r\nthird\r\n</PRE>\r\n"},
         {{false, true, true, true},
          "<HTML>\r\n<HEAD>\r\n<TITLE>/home/u/notes.txt</TITLE>\r\n</HEAD>\r\n<BODY>\r\n"
-         "first <b>&<BR>\r\n<P>\r\nthird<BR>\r\n</BODY>\r\n</HTML>\r\n"},
-        {{false, false, true, false}, "first <b>&\r\n<P>\r\nthird\r\n"},
-        {{false, true, false, false}, "first <b>&<BR>\r\n\r\nthird<BR>\r\n"},
+         "first &lt;b&gt;&amp;<BR>\r\n<P>\r\nthird<BR>\r\n</BODY>\r\n</HTML>\r\n"},
+        {{false, false, true, false}, "first &lt;b&gt;&amp;\r\n<P>\r\nthird\r\n"},
+        {{false, true, false, false}, "first &lt;b&gt;&amp;<BR>\r\n\r\nthird<BR>\r\n"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ConvertImportedText(lines, c.options, path), QString::fromLatin1(c.expected));
+}
+
+// The imported file is plain text: its markup characters, and text that
+// merely looks like an entity, arrive as text in both modes.
+TEST(ImportText, PlainTextIsEscapedInBothModes)
+{
+    struct Case {
+        QString line;
+        QString escaped;
+    } cases[] = {
+        {QStringLiteral("Gr\u00f6\u00dfe & <Preis>"), QStringLiteral("Gr\u00f6\u00dfe &amp; &lt;Preis&gt;")},
+        {QStringLiteral("Tom &amp; Jerry"), QStringLiteral("Tom &amp;amp; Jerry")},
+        {QStringLiteral("a<b>c</b>"), QStringLiteral("a&lt;b&gt;c&lt;/b&gt;")},
+        {QStringLiteral("no markup"), QStringLiteral("no markup")},
+    };
+    for (const Case &c : cases) {
+        TImportTextOptions pre;
+        EXPECT_EQ(ConvertImportedText({c.line}, pre, QString()),
+                  QStringLiteral("<PRE>\r\n") + c.escaped + QStringLiteral("\r\n</PRE>\r\n"));
+        TImportTextOptions html;
+        html.Pre = false;
+        html.LineBreaks = true;
+        EXPECT_EQ(ConvertImportedText({c.line}, html, QString()), c.escaped + QStringLiteral("<BR>\r\n"));
+    }
+    TImportTextOptions page;
+    page.NewDocument = true;
+    EXPECT_TRUE(ConvertImportedText({}, page, QStringLiteral("/tmp/R&D <1>.txt"))
+                    .contains(QStringLiteral("<TITLE>/tmp/R&amp;D &lt;1&gt;.txt</TITLE>")));
 }
 
 TEST(ImportText, LoadsLinesOfAnyLineEnd)

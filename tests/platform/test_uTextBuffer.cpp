@@ -2,8 +2,13 @@
 
 #include "TestSupport.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
 
 using namespace vantor;
 
@@ -171,6 +176,70 @@ TEST_F(TextBufferTest, FailedLoadKeepsTheText)
         EXPECT_EQ(buffer.text(), QStringLiteral("kept"));
     }
     EXPECT_FALSE(buffer.save(dir.filePath(QStringLiteral("no/such/folder/x.htm"))).ok);
+}
+
+TEST(LineEnds, DetectionTakesTheMostCommonKindAndTheFirstOnATie)
+{
+    struct Case {
+        const char *text;
+        LineEnd expected;
+    } cases[] = {
+        {"a\r\nb\r\n", LineEnd::CrLf},
+        {"a\nb\n", LineEnd::Lf},
+        {"a\rb\r", LineEnd::Cr},
+        {"a\r\nb\nc\r\n", LineEnd::CrLf},
+        {"a\nb\r\nc\n", LineEnd::Lf},
+        {"a\nb\r\n", LineEnd::Lf},
+        {"a\r\nb\n", LineEnd::CrLf},
+        {"no break", LineEnd::Cr}, // the fallback
+        {"", LineEnd::Cr},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(detectLineEnd(QString::fromLatin1(c.text), LineEnd::Cr), c.expected) << c.text;
+}
+
+TEST(LineEnds, ConversionWritesEveryKindAsOne)
+{
+    const QString mixed = QStringLiteral("a\r\nb\nc\rd\r\r\ne");
+    EXPECT_EQ(convertLineEnds(mixed, LineEnd::CrLf), QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne"));
+    EXPECT_EQ(convertLineEnds(mixed, LineEnd::Lf), QStringLiteral("a\nb\nc\nd\n\ne"));
+    EXPECT_EQ(convertLineEnds(mixed, LineEnd::Cr), QStringLiteral("a\rb\rc\rd\r\re"));
+    EXPECT_EQ(convertLineEnds(QStringLiteral("plain"), LineEnd::CrLf), QStringLiteral("plain"));
+}
+
+// Enter typed in a view, a mixed block pasted into it and text inserted by
+// the program all get the line ends of the file as it was loaded.
+TEST_F(TextBufferTest, TypedPastedAndInsertedLineEndsFollowTheFile)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *content;
+        const char *end;
+    } cases[] = {{"<p>one</p>\r\n<p>two</p>\r\n", "\r\n"}, {"<p>one</p>\n<p>two</p>\n", "\n"}};
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("page.htm"));
+        testsupport::writeFile(path, c.content);
+        ASSERT_TRUE(buffer.load(path).ok);
+        QsciScintilla view;
+        view.setUtf8(true);
+        view.setDocument(buffer.document());
+        buffer.setLineEnd(buffer.lineEnd());
+        view.show();
+        view.setFocus();
+        view.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 3L);
+        QTest::keyClick(&view, Qt::Key_Return);
+        QApplication::clipboard()->setText(QStringLiteral("x\r\ny\nz\r"));
+        view.paste();
+        buffer.insert(0, QStringLiteral("<!-- a\r\nb\nc -->\n"));
+        buffer.flushChanges();
+        ASSERT_TRUE(buffer.save(path).ok);
+
+        const QByteArray saved = testsupport::readFile(path);
+        const QByteArray end(c.end);
+        QByteArray expected = "<!-- a" + end + "b" + end + "c -->" + end + "<p>" + end + "x" + end + "y" + end
+                              + "z" + end + "one</p>" + end + "<p>two</p>" + end;
+        EXPECT_EQ(saved, expected);
+    }
 }
 
 } // namespace
