@@ -193,8 +193,14 @@ QString TextCodec::decode(QByteArrayView bytes, bool *ok)
 QByteArray TextCodec::encode(QStringView text, bool *ok)
 {
     QByteArray bytes = m_valid ? QByteArray(m_encoder(text)) : QByteArray();
-    const bool good = m_valid && !m_encoder.hasError();
+    bool good = m_valid && !m_encoder.hasError();
     m_encoder.resetState();
+    // Some converters put "?" for a character they lack without telling;
+    // reading the bytes back shows it.
+    if (good && !text.isEmpty()) {
+        good = QString(m_decoder(bytes)) == text && !m_decoder.hasError();
+        m_decoder.resetState();
+    }
     if (ok)
         *ok = good;
     return good ? bytes : QByteArray();
