@@ -1,13 +1,12 @@
-# Pure text, path and URL routines, the text-file codec and the hash table:
-# nothing beyond Qt Core.
+# Pure text, path and URL routines and the hash table: nothing beyond Qt
+# Core and the platform's text encodings.
 vantor_core_library(vantor_texthelpers
   SOURCES
     uHelperTypes.h
-    uTextFileCodec.cpp uTextFileCodec.h
     uTextHelpers.cpp uTextHelpers.h
     uPathHelpers.cpp uPathHelpers.h
     uHash.cpp uHash.h
-  LIBS vantor_uiservices Qt6::Core)
+  LIBS vantor_uiservices vantor_platform Qt6::Core)
 
 # The helper routines that reach the registry, the options, the program's
 # folders and the machine: registry and system helpers, the scrambler.

@@ -3,7 +3,7 @@
 #include "uFolders.h"
 #include "uPathHelpers.h"
 #include "uRegIniFile.h"
-#include "uTextFileCodec.h"
+#include "uTextEncoding.h"
 #include "uTextHelpers.h"
 #include "uTextOperations.h"
 #include "uUiServices.h"
@@ -350,7 +350,7 @@ QString ReadFileText(const QString &FileName)
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
-    return decodeFileBytes(file.readAll());
+    return vantor::decodeText(file.readAll()).text;
 }
 
 QString GetTempDir()

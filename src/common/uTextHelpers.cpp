@@ -1,6 +1,6 @@
 #include "uTextHelpers.h"
 
-#include "uTextFileCodec.h"
+#include "uTextEncoding.h"
 #include "uUiServices.h"
 
 #include <QFile>
@@ -524,7 +524,7 @@ QString ReadTextFile(const QString &FileName)
         return QString();
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
-    const QString text = decodeFileBytes(file.readAll());
+    const QString text = vantor::decodeText(file.readAll()).text;
     QString result;
     result.reserve(text.size() + 2);
     int start = 0;
@@ -544,11 +544,18 @@ QString ReadTextFile(const QString &FileName)
 
 bool WriteTextFile(const QString &FileName, const QString &Text)
 {
-    const TextEncoding encoding = fileEncoding(FileName);
+    // The file keeps the encoding it is in; Windows-1252 text that gained a
+    // character that code page lacks becomes UTF-8. New files are UTF-8.
+    vantor::TextEncoding encoding = vantor::TextEncoding::Utf8;
+    if (QFile existing(FileName); existing.open(QIODevice::ReadOnly))
+        encoding = vantor::decodeText(existing.readAll()).encoding;
+    bool fits = true;
+    QByteArray bytes = vantor::encodeText(Text, encoding, &fits);
+    if (!fits)
+        bytes = vantor::encodeText(Text, vantor::TextEncoding::Utf8);
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = encodeFileText(Text, encoding);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

@@ -2,7 +2,7 @@
 
 #include "uHelperTypes.h"
 #include "uRegistry.h"
-#include "uTextFileCodec.h"
+#include "uTextEncoding.h"
 #include "uVantorReg.h"
 
 #include <QDateTime>
@@ -157,7 +157,7 @@ QString scrambleWithKey(const QString &text, const QString &mode)
         bytes.append(static_cast<char>(readLeadingInteger(rest.mid(start, comma - start)) & 0xFF));
         start = comma + 1;
     }
-    return decodeFileBytes(xorBytes(bytes, key));
+    return vantor::decodeText(xorBytes(bytes, key)).text;
 }
 
 QString ScramblePassword(const QString &Text, const QString &Mode)

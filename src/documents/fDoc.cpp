@@ -1158,7 +1158,16 @@ bool TfrmDoc::SaveToFile(const QString &FileName)
     if (!doc)
         return true;
     try {
-        return doc->SaveToFile(FileName);
+        bool encodingChanged = false;
+        const bool saved = doc->SaveToFile(FileName, &encodingChanged);
+        // Said once: from now on the document is UTF-8.
+        if (encodingChanged) {
+            const QString name = QFileInfo(doc->FileName.isEmpty() ? FileName : doc->FileName).fileName();
+            m_encodingNotice =
+                QStringLiteral("%1 is now saved as UTF-8: Windows-1252 cannot hold all of its characters.").arg(name);
+            DocWindowPrompts().ShowStatus(m_encodingNotice);
+        }
+        return saved;
     } catch (...) {
         return false;
     }
@@ -1196,8 +1205,10 @@ void TfrmDoc::AutoSaveDocument()
     if (name.isEmpty() || !QFileInfo::exists(name))
         return;
     DocWindowPrompts().ShowStatus(QStringLiteral("AutoSaving Document..."));
+    m_encodingNotice.clear();
     SaveDocument();
-    DocWindowPrompts().ShowStatus(QStringLiteral("None"));
+    // A change of encoding during the save stays on the status line.
+    DocWindowPrompts().ShowStatus(m_encodingNotice.isEmpty() ? QStringLiteral("None") : m_encodingNotice);
 }
 
 void TfrmDoc::DeleteBackupSource()

@@ -265,6 +265,8 @@ private:
     bool FSetup = false;
     bool FActivating = false;
     bool FPavixDirty = false;
+    // The status text of the last save that turned a document into UTF-8.
+    QString m_encodingNotice;
     TGenericTextEditor *FActiveEditor = nullptr;
     QHash<TVTDocument *, DocumentState> m_states;
     std::unique_ptr<TDocTextBuffer> m_searchBuffer;

@@ -143,8 +143,10 @@ bool TVTDocument::LoadFromFile(const QString &FileName)
     return Result;
 }
 
-bool TVTDocument::SaveToFile(const QString &FileName)
+bool TVTDocument::SaveToFile(const QString &FileName, bool *EncodingChanged)
 {
+    if (EncodingChanged)
+        *EncodingChanged = false;
     bool Result = true;
     TBusyCursor hourGlass;
     const QFileInfo info(FileName);
@@ -153,8 +155,12 @@ bool TVTDocument::SaveToFile(const QString &FileName)
     try {
         // A file whose load failed is not what this buffer holds: never
         // write over it.
-        if (TextBuffer && !readOnly && info.absoluteFilePath() != m_failedLoadPath)
-            ok = TextBuffer->save(FileName).ok;
+        if (TextBuffer && !readOnly && info.absoluteFilePath() != m_failedLoadPath) {
+            const vantor::FileResult r = TextBuffer->save(FileName);
+            ok = r.ok;
+            if (EncodingChanged)
+                *EncodingChanged = r.encodingChanged;
+        }
     } catch (...) {
         ok = false;
     }

@@ -72,7 +72,10 @@ public:
     void SetDirty(bool Value);
 
     bool LoadFromFile(const QString &FileName);
-    bool SaveToFile(const QString &FileName);
+    // EncodingChanged (when given) tells whether this save turned a
+    // Windows-1252 text into UTF-8 because it gained a character that code
+    // page lacks.
+    bool SaveToFile(const QString &FileName, bool *EncodingChanged = nullptr);
 
     int GetLength();
     QString GetText();

@@ -1,8 +1,9 @@
 #include "uIniFile.h"
 
+#include "uTextEncoding.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 EIniFileException::EIniFileException(const QString &message)
     : std::runtime_error(message.toStdString())
@@ -11,42 +12,24 @@ EIniFileException::EIniFileException(const QString &message)
 
 namespace {
 
-// Windows-1252 differs from Latin-1 only in 0x80..0x9F.
-constexpr char16_t cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString fromCp1252(const QByteArray &bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text.append(b >= 0x80 && b < 0xA0 ? QChar(cp1252High[b - 0x80]) : QChar(b));
-    }
-    return text;
-}
-
+// Windows-1252 bytes of the text; a character that code page lacks is
+// written as "?", as INI files always were.
 QByteArray toCp1252(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        char out = '?';
-        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-            out = char(u);
-        } else {
-            for (int i = 0; i < 32; ++i)
-                if (cp1252High[i] == u)
-                    out = char(0x80 + i);
+    QString fitting;
+    fitting.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (vantor::windows1252Byte(ch) >= 0) {
+            fitting.append(ch);
+            continue;
         }
-        bytes.append(out);
+        fitting.append(QLatin1Char('?'));
+        // One "?" for the whole of a surrogate pair.
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
     }
-    return bytes;
+    return vantor::encodeText(fitting, vantor::TextEncoding::Windows1252);
 }
 
 bool sameName(const QString &a, const QString &b)
@@ -145,13 +128,9 @@ TIniFile::Content TIniFile::load() const
         c.bom = true;
         bytes.remove(0, 3);
     }
-    QString text;
-    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = decoder(bytes);
-    if (decoder.hasError() && !c.bom) {
-        c.utf8 = false;
-        text = fromCp1252(bytes);
-    }
+    const vantor::DecodedText decoded = vantor::decodeText(bytes);
+    QString text = decoded.text;
+    c.utf8 = decoded.encoding != vantor::TextEncoding::Windows1252;
     c.crlf = text.contains(QLatin1String("\r\n"));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -1,6 +1,7 @@
 #include "uSpellEngine.h"
 
 #include "uFolders.h"
+#include "uTextEncoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,9 +36,16 @@ QString findFile(const QString &name)
     return {};
 }
 
-std::string utf8(const QString &s)
+// The character set a dictionary's files are in, as that dictionary names
+// it; UTF-8 when it names one there is no converter for.
+std::unique_ptr<vantor::TextCodec> dictionaryCodec(const char *name, const QString &file)
 {
-    return s.toUtf8().toStdString();
+    auto codec = std::make_unique<vantor::TextCodec>(QString::fromLatin1(name ? name : "UTF-8"));
+    if (!codec->isValid()) {
+        qWarning("%s: unknown character set %s; reading it as UTF-8", qPrintable(file), name ? name : "");
+        codec = std::make_unique<vantor::TextCodec>(QStringLiteral("UTF-8"));
+    }
+    return codec;
 }
 
 struct Block {
@@ -55,14 +63,32 @@ struct Lexicon {
 // One spelling session: the dictionary, the open blocks and user dictionaries.
 struct SpellSession {
     std::unique_ptr<Hunspell> hunspell;
+    // Words go to the dictionary in its own character set and come back from it.
+    std::unique_ptr<vantor::TextCodec> codec;
     std::map<int, Block> blocks;
     std::map<int, Lexicon> lexicons;
     QSet<QString> userWords;
     int nextId = 1;
 
-    bool known(const QString &word) const
+    // False when the dictionary's character set cannot hold the word.
+    bool toDictionary(const QString &word, std::string *bytes)
     {
-        return userWords.contains(word) || hunspell->spell(utf8(word));
+        bool ok = false;
+        *bytes = codec->encode(word, &ok).toStdString();
+        return ok;
+    }
+
+    QString fromDictionary(const std::string &bytes)
+    {
+        return codec->decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    }
+
+    bool known(const QString &word)
+    {
+        if (userWords.contains(word))
+            return true;
+        std::string bytes;
+        return toDictionary(word, &bytes) && hunspell->spell(bytes);
     }
 };
 
@@ -129,6 +155,7 @@ int SSCE_GetSid()
         return SSCE_ERROR;
     auto session = std::make_unique<SpellSession>();
     session->hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    session->codec = dictionaryCodec(session->hunspell->get_dic_encoding(), aff);
     spellSession() = std::move(session);
     return 1;
 }
@@ -247,10 +274,13 @@ int SSCE_Suggest(int sid, const QString &word, int depth, QStringList *suggestio
     if (!s || !suggestions)
         return SSCE_ERROR;
     suggestions->clear();
-    for (const std::string &candidate : s->hunspell->suggest(utf8(word.trimmed()))) {
+    std::string bytes;
+    if (!s->toDictionary(word.trimmed(), &bytes))
+        return 0;
+    for (const std::string &candidate : s->hunspell->suggest(bytes)) {
         if (suggestions->size() >= 16)
             break;
-        suggestions->append(QString::fromStdString(candidate));
+        suggestions->append(s->fromDictionary(candidate));
     }
     return int(suggestions->size());
 }
@@ -324,6 +354,7 @@ struct Meaning {
 
 struct ThesSession {
     std::unique_ptr<MyThes> thesaurus;
+    std::unique_ptr<vantor::TextCodec> codec;
     QList<Meaning> meanings;
     int nextCategory = 0;
     QStringList suggestions;
@@ -344,17 +375,22 @@ ThesSession *thesFor(int session)
     return it == thesSessions().end() ? nullptr : &it->second;
 }
 
-QList<Meaning> lookUp(MyThes &thes, const QString &word)
+QList<Meaning> lookUp(ThesSession &session, const QString &word)
 {
     QList<Meaning> result;
-    const QByteArray key = word.trimmed().toLower().toUtf8();
+    MyThes &thes = *session.thesaurus;
+    vantor::TextCodec &codec = *session.codec;
+    bool fits = false;
+    const QByteArray key = codec.encode(word.trimmed().toLower(), &fits);
+    if (!fits)
+        return result;
     mentry *entries = nullptr;
     const int count = thes.Lookup(key.constData(), int(key.size()), &entries);
     for (int i = 0; i < count; ++i) {
         Meaning m;
-        m.category = QString::fromUtf8(entries[i].defn);
+        m.category = codec.decode(entries[i].defn);
         for (int k = 0; k < entries[i].count; ++k) {
-            const QString synonym = QString::fromUtf8(entries[i].psyns[k]);
+            const QString synonym = codec.decode(entries[i].psyns[k]);
             // The first item repeats the meaning's own word with its part of speech.
             if (synonym != m.category)
                 m.synonyms << synonym;
@@ -397,6 +433,7 @@ int ThesDB_OpenThesaurus(int session, const QString &path)
     if (idx.isEmpty() || !QFileInfo::exists(dat))
         return -1;
     s->thesaurus = std::make_unique<MyThes>(QFile::encodeName(idx).constData(), QFile::encodeName(dat).constData());
+    s->codec = dictionaryCodec(s->thesaurus->get_th_encoding(), dat);
     return 1;
 }
 
@@ -405,7 +442,7 @@ QString ThesDB_GetFirstCategory(int session, const QString &word)
     ThesSession *s = thesFor(session);
     if (!s || !s->thesaurus)
         return {};
-    s->meanings = lookUp(*s->thesaurus, word);
+    s->meanings = lookUp(*s, word);
     s->nextCategory = 0;
     return ThesDB_GetNextCategory(session);
 }
@@ -431,7 +468,7 @@ QString ThesDB_GetFirstSuggestion(int session, const QString &word)
     if (sid >= 0)
         SSCE_Suggest(sid, word, 3, &candidates);
     for (const QString &c : candidates) {
-        if (!lookUp(*s->thesaurus, c).isEmpty())
+        if (!lookUp(*s, c).isEmpty())
             s->suggestions << c;
     }
     return next(s->suggestions, s->nextSuggestion);

@@ -507,8 +507,7 @@ FileResult TextBuffer::save(const QString &path)
         if (!fits) {
             // The text holds characters that Windows-1252 has no byte for;
             // UTF-8 keeps them all.
-            m_encoding = TextEncoding::Utf8;
-            bytes = encodeText(content, m_encoding);
+            bytes = encodeText(content, TextEncoding::Utf8);
         }
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
@@ -518,6 +517,10 @@ FileResult TextBuffer::save(const QString &path)
         if (file.write(bytes) != bytes.size() || !file.commit()) {
             result.error = file.errorString();
             return result;
+        }
+        if (!fits) {
+            m_encoding = TextEncoding::Utf8;
+            result.encodingChanged = true;
         }
         result.ok = true;
     } catch (const std::bad_alloc &) {

@@ -52,6 +52,9 @@ struct FileResult
 {
     bool ok = false;
     bool outOfMemory = false;
+    // A save found characters the file's encoding cannot hold and wrote
+    // the file, and will write it from now on, as UTF-8.
+    bool encodingChanged = false;
     QString error;
 };
 

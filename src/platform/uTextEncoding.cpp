@@ -6,25 +6,49 @@ namespace vantor {
 
 namespace {
 
-// Characters of the bytes 0x80..0x9F. The five bytes that Windows-1252
-// leaves undefined map to the C1 control of the same value, so they still
-// come back as the byte they were.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
+constexpr char kWindows1252[] = "windows-1252";
+constexpr auto kStateless = QStringConverter::Flag::Stateless;
 
-int windows1252Byte(char16_t c)
+// The characters of the bytes 0x80..0x9F, the only part of the code page
+// that differs from Latin-1, as the converter reads them. The five bytes
+// the code page leaves undefined come back as the C1 control of the same
+// value.
+const std::array<char16_t, 32> &highCharacters()
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (int i = 0; i < 32; ++i) {
-        if (kHighControls[i] == c)
-            return 0x80 + i;
-    }
-    return -1;
+    static const std::array<char16_t, 32> table = [] {
+        std::array<char16_t, 32> t{};
+        QByteArray bytes(32, Qt::Uninitialized);
+        for (int i = 0; i < 32; ++i)
+            bytes[i] = char(0x80 + i);
+        QStringDecoder decoder(kWindows1252, kStateless);
+        const QString text = decoder.isValid() ? decoder(bytes) : QString();
+        if (text.size() != 32)
+            qWarning("The windows-1252 converter is missing; bytes 0x80-0x9F read as Latin-1");
+        for (int i = 0; i < 32; ++i)
+            t[i] = text.size() == 32 ? text[i].unicode() : char16_t(0x80 + i);
+        return t;
+    }();
+    return table;
+}
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QStringDecoder decoder(kWindows1252, kStateless);
+    if (decoder.isValid())
+        return decoder(bytes);
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        text[i] = windows1252Char(static_cast<unsigned char>(bytes[i]));
+    return text;
+}
+
+// Names that dictionaries use and the converters do not know.
+QByteArray converterName(const QString &name)
+{
+    QString n = name.trimmed();
+    if (n.startsWith(QLatin1String("microsoft-"), Qt::CaseInsensitive))
+        n.remove(0, 10);
+    return n.toLatin1();
 }
 
 } // namespace
@@ -69,40 +93,55 @@ bool isValidUtf8(const char *data, qsizetype size)
     return true;
 }
 
-QString windows1252ToUnicode(const QByteArray &bytes)
+QChar windows1252Char(unsigned char byte)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHighControls[b - 0x80]) : QChar(b);
+    if (byte >= 0x80 && byte < 0xA0)
+        return QChar(highCharacters()[byte - 0x80]);
+    return QChar(byte);
+}
+
+int windows1252Byte(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    const auto &high = highCharacters();
+    for (int i = 0; i < 32; ++i) {
+        if (high[i] == c)
+            return 0x80 + i;
     }
-    return out;
+    return -1;
+}
+
+QString windows1252ToUnicode(QByteArrayView bytes)
+{
+    return decodeWindows1252(bytes);
+}
+
+bool fitsWindows1252(QStringView text)
+{
+    for (QChar c : text) {
+        if (windows1252Byte(c) < 0)
+            return false;
+    }
+    return true;
 }
 
 DecodedText decodeText(const QByteArray &bytes)
 {
     DecodedText result;
-    if (bytes.startsWith("\xEF\xBB\xBF") && isValidUtf8(bytes.constData() + 3, bytes.size() - 3)) {
+    const QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF") && isValidUtf8(view.sliced(3))) {
         result.encoding = TextEncoding::Utf8Bom;
-        result.text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    } else if (isValidUtf8(bytes.constData(), bytes.size())) {
+        result.text = QString::fromUtf8(view.sliced(3));
+    } else if (isValidUtf8(view)) {
         result.encoding = TextEncoding::Utf8;
-        result.text = QString::fromUtf8(bytes);
+        result.text = QString::fromUtf8(view);
     } else {
         result.encoding = TextEncoding::Windows1252;
-        result.text = windows1252ToUnicode(bytes);
+        result.text = decodeWindows1252(view);
     }
     return result;
-}
-
-bool fitsWindows1252(const QString &text)
-{
-    for (QChar c : text) {
-        if (windows1252Byte(c.unicode()) < 0)
-            return false;
-    }
-    return true;
 }
 
 QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok)
@@ -113,21 +152,58 @@ QByteArray encodeText(const QString &text, TextEncoding encoding, bool *ok)
     case TextEncoding::Utf8:
         return text.toUtf8();
     case TextEncoding::Utf8Bom:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
     case TextEncoding::Windows1252:
         break;
     }
-    QByteArray out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = windows1252Byte(text[i].unicode());
-        if (b < 0) {
-            if (ok)
-                *ok = false;
-            return {};
-        }
-        out[i] = static_cast<char>(b);
+    QStringEncoder encoder(kWindows1252, kStateless);
+    QByteArray bytes;
+    if (encoder.isValid()) {
+        bytes = encoder(text);
+        if (!encoder.hasError())
+            return bytes;
+    } else if (fitsWindows1252(text)) {
+        bytes.resize(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            bytes[i] = char(windows1252Byte(text[i]));
+        return bytes;
     }
-    return out;
+    if (ok)
+        *ok = false;
+    return {};
+}
+
+TextCodec::TextCodec(const QString &name)
+    : m_decoder(converterName(name).constData(), kStateless)
+    , m_encoder(converterName(name).constData(), kStateless)
+{
+    m_valid = m_decoder.isValid() && m_encoder.isValid();
+    m_name = m_valid ? QString::fromLatin1(m_decoder.name()) : name;
+}
+
+QString TextCodec::decode(QByteArrayView bytes, bool *ok)
+{
+    QString text = m_valid ? QString(m_decoder(bytes)) : QString();
+    if (ok)
+        *ok = m_valid && !m_decoder.hasError();
+    m_decoder.resetState();
+    return text;
+}
+
+QByteArray TextCodec::encode(QStringView text, bool *ok)
+{
+    QByteArray bytes = m_valid ? QByteArray(m_encoder(text)) : QByteArray();
+    bool good = m_valid && !m_encoder.hasError();
+    m_encoder.resetState();
+    // Some converters put "?" for a character they lack without telling;
+    // reading the bytes back shows it.
+    if (good && !text.isEmpty()) {
+        good = QString(m_decoder(bytes)) == text && !m_decoder.hasError();
+        m_decoder.resetState();
+    }
+    if (ok)
+        *ok = good;
+    return good ? bytes : QByteArray();
 }
 
 } // namespace vantor

@@ -11,7 +11,7 @@ vantor_core_library(vantor_renderer
     ${CMAKE_CURRENT_LIST_DIR}/TSection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThtmlTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/uFrameSizes.cpp
-  LIBS vantor_platform Qt6::Gui)
+  LIBS vantor_platform vantor_css Qt6::Gui)
 
 add_library(vantor_pavix STATIC
   ${CMAKE_CURRENT_LIST_DIR}/FormWidgets.cpp

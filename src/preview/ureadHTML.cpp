@@ -3,6 +3,8 @@
 #include "TSection.h"
 #include "ThtmlTable.h"
 #include "uhtmlun2.h"
+#include "uCssColors.h"
+#include "uTextEncoding.h"
 
 #include <QFile>
 #include <QHash>
@@ -86,19 +88,10 @@ int namedEntity(const QString &name)
     return table.value(name, -1);
 }
 
-// Windows-1252 characters 128 to 159; 0 marks an unused code.
-const ushort kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
-    0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
-    0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
-};
-
 // The character an 8-bit code stands for in the document's text.
 QChar charFromCode(int code)
 {
-    if (code >= 128 && code < 160 && kCp1252High[code - 128])
-        return QChar(kCp1252High[code - 128]);
-    return QChar(ushort(code));
+    return vantor::windows1252Char(static_cast<unsigned char>(code));
 }
 
 inline bool isAsciiLetter(QChar c)
@@ -130,13 +123,6 @@ int numberValue(const QString &s)
     const int v = s.toInt(&ok, 10);
     return ok ? v : 0;
 }
-
-const struct { const char *name; TColor rgb; } kColourNames[] = {
-    {"BLACK", 0x000000}, {"MAROON", 0x800000}, {"GREEN", 0x008000}, {"OLIVE", 0x808000},
-    {"NAVY", 0x000080}, {"PURPLE", 0x800080}, {"TEAL", 0x008080}, {"GRAY", 0x808080},
-    {"SILVER", 0xC0C0C0}, {"RED", 0xFF0000}, {"LIME", 0x00FF00}, {"YELLOW", 0xFFFF00},
-    {"BLUE", 0x0000FF}, {"FUCHSIA", 0xFF00FF}, {"AQUA", 0x00FFFF}, {"WHITE", 0xFFFFFF},
-};
 
 } // namespace
 
@@ -180,15 +166,6 @@ QString TokenKindName(TokenKind k)
     }
 }
 
-QString DecodeWindows1252(const QByteArray &bytes)
-{
-    QString s(bytes.size(), Qt::Uninitialized);
-    QChar *out = s.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = charFromCode(uchar(bytes[i]));
-    return s;
-}
-
 QString DecodeHtmlBytes(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -197,7 +174,8 @@ QString DecodeHtmlBytes(const QByteArray &bytes)
         QStringDecoder d(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         return d(bytes.mid(2));
     }
-    // A declared character set near the top of the document.
+    // A declared character set near the top of the document. Pages that
+    // declare Latin-1 or ASCII are read as Windows-1252, as browsers do.
     static const QRegularExpression charsetRe(
         QStringLiteral("<meta[^>]*charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_:.\\-]+)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -205,35 +183,26 @@ QString DecodeHtmlBytes(const QByteArray &bytes)
     const QRegularExpressionMatch m = charsetRe.match(head);
     if (m.hasMatch()) {
         const QString cs = m.captured(1).toLower();
-        if (cs == QLatin1String("utf-8") || cs == QLatin1String("utf8"))
-            return QString::fromUtf8(bytes);
         if (cs == QLatin1String("iso-8859-1") || cs == QLatin1String("latin1") || cs == QLatin1String("windows-1252")
             || cs == QLatin1String("us-ascii") || cs == QLatin1String("cp1252") || cs == QLatin1String("ascii"))
-            return DecodeWindows1252(bytes);
-        QStringDecoder d(cs.toLatin1().constData());
-        if (d.isValid()) {
-            QString s = d(bytes);
-            if (!d.hasError())
-                return s;
-        }
+            return vantor::windows1252ToUnicode(bytes);
+        vantor::TextCodec codec(cs);
+        bool ok = false;
+        const QString text = codec.decode(bytes, &ok);
+        if (ok)
+            return text;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString s = utf8(bytes);
-    if (!utf8.hasError())
-        return s;
-    return DecodeWindows1252(bytes);
+    return vantor::decodeText(bytes).text;
 }
 
 bool ColorFromString(const QString &text, TColor &color)
 {
     if (text.isEmpty())
         return false;
-    const QString up = text.toUpper().left(10);
-    for (const auto &row : kColourNames) {
-        if (up == QLatin1String(row.name)) {
-            color = 0xFF000000u | row.rgb;
-            return true;
-        }
+    if (TCssColor named = 0; HtmlColorByName(text, &named)) {
+        // The colour list keeps red in the low byte; the renderer in the high one.
+        color = 0xFF000000u | ((named & 0xFF) << 16) | (named & 0xFF00) | ((named >> 16) & 0xFF);
+        return true;
     }
     QString s = text;
     const int hash = s.indexOf(QLatin1Char('#'));

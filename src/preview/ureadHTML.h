@@ -104,7 +104,6 @@ QString TokenKindName(TokenKind k);
 // Text of a document file or buffer: the encoding the document declares,
 // else UTF-8 when valid, else Windows-1252; a byte-order mark is honoured.
 QString DecodeHtmlBytes(const QByteArray &bytes);
-QString DecodeWindows1252(const QByteArray &bytes);
 
 bool ColorFromString(const QString &text, TColor &color);
 

@@ -53,27 +53,15 @@ QString trimControls(const QString &text)
     return text.mid(a, b - a);
 }
 
-constexpr TCssColor rgb(int r, int g, int b)
-{
-    return TCssColor(r) | (TCssColor(g) << 8) | (TCssColor(b) << 16);
-}
-
+// Colour identifiers beyond the HTML names.
 const struct
 {
     const char *name;
     TCssColor colour;
 } kColorIdents[] = {
-    {"black", rgb(0, 0, 0)},          {"maroon", rgb(128, 0, 0)},
-    {"green", rgb(0, 128, 0)},        {"olive", rgb(128, 128, 0)},
-    {"navy", rgb(0, 0, 128)},         {"purple", rgb(128, 0, 128)},
-    {"teal", rgb(0, 128, 128)},       {"gray", rgb(128, 128, 128)},
-    {"silver", rgb(192, 192, 192)},   {"red", rgb(255, 0, 0)},
-    {"lime", rgb(0, 255, 0)},         {"yellow", rgb(255, 255, 0)},
-    {"blue", rgb(0, 0, 255)},         {"fuchsia", rgb(255, 0, 255)},
-    {"aqua", rgb(0, 255, 255)},       {"white", rgb(255, 255, 255)},
-    {"ltgray", rgb(192, 192, 192)},   {"dkgray", rgb(128, 128, 128)},
-    {"moneygreen", rgb(192, 220, 192)}, {"skyblue", rgb(166, 202, 240)},
-    {"cream", rgb(255, 251, 240)},    {"medgray", rgb(160, 160, 164)},
+    {"ltgray", CssRgb(192, 192, 192)},   {"dkgray", CssRgb(128, 128, 128)},
+    {"moneygreen", CssRgb(192, 220, 192)}, {"skyblue", CssRgb(166, 202, 240)},
+    {"cream", CssRgb(255, 251, 240)},    {"medgray", CssRgb(160, 160, 164)},
 };
 
 } // namespace
@@ -100,7 +88,7 @@ TCssColor HexToColor(const QString &text)
     const int red = leadingHex(rest.left(2));
     const int green = leadingHex(rest.mid(2, 2));
     const int blue = leadingHex(rest.right(2));
-    return rgb(red, green, blue);
+    return CssRgb(red, green, blue);
 }
 
 QString PercentToHex(const QString &text)
@@ -150,8 +138,22 @@ QString NormalizeCssColor(const QString &text)
     return QString();
 }
 
+bool HtmlColorByName(QStringView name, TCssColor *colour)
+{
+    for (const THtmlColorName &entry : HtmlColorNames) {
+        if (name.compare(QLatin1StringView(entry.Name), Qt::CaseInsensitive) == 0) {
+            if (colour)
+                *colour = entry.Color;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ColorIdentToColor(const QString &name, TCssColor *colour)
 {
+    if (HtmlColorByName(name, colour))
+        return true;
     for (const auto &ident : kColorIdents) {
         if (name.compare(QLatin1String(ident.name), Qt::CaseInsensitive) == 0) {
             if (colour)

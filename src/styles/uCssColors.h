@@ -6,9 +6,38 @@
 // A colour value has red in the lowest byte, green in the next and blue in
 // the third; the helpers here give plain colours (top byte 0).
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 
+#include <array>
+
 using TCssColor = quint32;
+
+constexpr TCssColor CssRgb(int red, int green, int blue)
+{
+    return TCssColor(red) | (TCssColor(green) << 8) | (TCssColor(blue) << 16);
+}
+
+// The sixteen colour names of HTML, lower case, with their colours: the one
+// table of them that the reader, the CSS texts and the colour lists share.
+struct THtmlColorName
+{
+    const char *Name;
+    TCssColor Color;
+};
+inline constexpr std::array<THtmlColorName, 16> HtmlColorNames = {{
+    {"black", CssRgb(0, 0, 0)},        {"maroon", CssRgb(128, 0, 0)},
+    {"green", CssRgb(0, 128, 0)},      {"olive", CssRgb(128, 128, 0)},
+    {"navy", CssRgb(0, 0, 128)},       {"purple", CssRgb(128, 0, 128)},
+    {"teal", CssRgb(0, 128, 128)},     {"gray", CssRgb(128, 128, 128)},
+    {"silver", CssRgb(192, 192, 192)}, {"red", CssRgb(255, 0, 0)},
+    {"lime", CssRgb(0, 255, 0)},       {"yellow", CssRgb(255, 255, 0)},
+    {"blue", CssRgb(0, 0, 255)},       {"fuchsia", CssRgb(255, 0, 255)},
+    {"aqua", CssRgb(0, 255, 255)},     {"white", CssRgb(255, 255, 255)},
+}};
+
+// The colour of an HTML colour name in any case; false for any other text.
+bool HtmlColorByName(QStringView name, TCssColor *colour = nullptr);
 
 // Six upper-case hex digits, red first, no "#".
 QString ColorToHex(TCssColor colour);

@@ -1,5 +1,7 @@
 #include "uCssText.h"
 
+#include "uCssColors.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -16,9 +18,6 @@ const QStringList kFontSizes = {"xx-small", "x-small", "small", "medium", "large
 const QStringList kGenericFamilies = {"serif", "sans-serif", "monospace", "cursive", "fantasy"};
 const QStringList kBorderWidths = {"thin", "medium", "thick"};
 const QStringList kUnits = {"em", "ex", "px", "%", "in", "cm", "mm", "pt", "pc"};
-const QStringList kColours = {"aqua", "black", "blue", "fuchsia", "gray", "green",
-                              "lime", "maroon", "navy", "olive", "purple", "red",
-                              "silver", "teal", "white", "yellow", "#", "rgb"};
 const QStringList kBorderStyles = {"none", "dotted", "dashed", "solid", "double",
                                    "groove", "ridge", "inset", "outset"};
 const QStringList kListTypes = {"disc", "circle", "square", "decimal", "lower-roman",
@@ -445,7 +444,7 @@ bool IsBorderWidth(const QString &token)
 bool IsColorValue(const QString &token)
 {
     const QString lower = AsciiLower(token);
-    return inList(lower, kColours) || lower.contains(u'#') || lower.contains(QStringLiteral("rgb"));
+    return HtmlColorByName(lower) || lower.contains(u'#') || lower.contains(QStringLiteral("rgb"));
 }
 
 bool IsBorderStyle(const QString &token)
@@ -649,7 +648,7 @@ QString ExpandBackground(const QString &rule)
     QString colour, image, repeat, attachment, position;
     for (const QString &item : CommaTextItems(value)) {
         const QString lower = AsciiLower(item);
-        if (inList(lower, kColours) || lower == u"transparent" || item.contains(u'#')
+        if (HtmlColorByName(lower) || lower == u"transparent" || item.contains(u'#')
             || lower.contains(QStringLiteral("rgb"))) {
             colour = lower;
         } else if (lower.contains(QStringLiteral("url(")) || lower.contains(QStringLiteral(".jpeg"))

@@ -71,14 +71,71 @@ bool writeProject(CompoundStorage *Storage, const TProjectValue &Value, const QS
     return write(at, levels.last()) && StgCommit(Storage);
 }
 
-// Destroys Section and makes it anew, without committing, so that readers
-// of the file see either the old section or the new one.
-std::unique_ptr<CompoundStorage> remakeSection(CompoundStorage *Storage, const QString &Section)
+// The names of the string keys of Section; empty for the sections whose
+// every value is a string (upload tags, extensions).
+QStringList stringKeys(const char *Section)
 {
+    QStringList keys;
+    for (const TProjectValue *value : ProjectValues) {
+        if (value->Type == TProjectValueType::String && QLatin1String(value->Section) == QLatin1String(Section))
+            keys.append(text(value->Key));
+    }
+    return keys;
+}
+
+// True when a string value below Storage (its streams named in Keys, or
+// every stream when Keys is empty) is stored in Windows-1252.
+bool holdsWindows1252(CompoundStorage *Storage, const QStringList &Keys)
+{
+    for (const CompoundElement &e : Storage->elements()) {
+        if (e.kind == CompoundElementKind::Storage) {
+            auto sub = Storage->openStorage(e.name);
+            if (sub && holdsWindows1252(sub.get(), Keys))
+                return true;
+        } else if (Keys.isEmpty() || Keys.contains(e.name, Qt::CaseInsensitive)) {
+            auto stream = Storage->openStream(e.name);
+            if (stream && StgIsWindows1252(stream->readAll()))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Destroys Section and makes it anew, without committing, so that readers
+// of the file see either the old section or the new one. Windows1252 tells
+// whether the old section held strings in Windows-1252 (an older project):
+// the new one then keeps that encoding where it can.
+std::unique_ptr<CompoundStorage> remakeSection(CompoundStorage *Storage, const char *Section, bool *Windows1252)
+{
+    *Windows1252 = false;
     if (!Storage)
         return nullptr;
-    Storage->destroyElement(Section);
-    return Storage->createStorage(Section);
+    const QString name = text(Section);
+    if (auto old = Storage->openStorage(name))
+        *Windows1252 = holdsWindows1252(old.get(), stringKeys(Section));
+    Storage->destroyElement(name);
+    return Storage->createStorage(name);
+}
+
+bool writeTask(CompoundStorage *Tasks, const TTaskDetails &Task, bool Windows1252)
+{
+    using namespace ProjectValue;
+    const QString &key = Task.Key;
+    if (!StgOpenSection(Tasks, key, true))
+        return false;
+    const auto write = [&](const TProjectValue &value, const QString &s) {
+        return StgWriteString(Tasks, key, text(value.Key), s, Windows1252);
+    };
+    return write(TaskSubject, Task.Subject)
+        && write(TaskTo, Task.To)
+        && write(TaskFrom, Task.From)
+        && write(TaskFileName, Task.FileName)
+        && write(TaskCategory, Task.Category)
+        && StgWriteInteger(Tasks, key, text(TaskStatus.Key), Task.Status)
+        && StgWriteInteger(Tasks, key, text(TaskPriority.Key), Task.Priority)
+        && write(TaskDue, TaskDateToText(Task.Due))
+        && write(TaskBegin, TaskDateToText(Task.Begin))
+        && write(TaskDescription, Task.Description);
 }
 
 } // namespace
@@ -165,16 +222,17 @@ QList<TReplaceDetails> ReadReplaceList(CompoundStorage *Storage)
 bool WriteReplaceList(CompoundStorage *Storage, const QList<TReplaceDetails> &List)
 {
     using namespace ProjectValue;
-    auto replace = remakeSection(Storage, text(ReplaceFrom.Section));
+    bool older = false;
+    auto replace = remakeSection(Storage, ReplaceFrom.Section, &older);
     bool ok = replace != nullptr;
     for (qsizetype i = 0; ok && i < List.size(); ++i) {
         const TReplaceDetails &item = List[i];
         const QString entry = QString::number(i);
         ok = StgOpenSection(replace.get(), entry, true) != nullptr
-            && StgWriteString(replace.get(), entry, text(ReplaceFrom.Key), item.From)
-            && StgWriteString(replace.get(), entry, text(ReplaceText.Key), item.ReplaceText)
+            && StgWriteString(replace.get(), entry, text(ReplaceFrom.Key), item.From, older)
+            && StgWriteString(replace.get(), entry, text(ReplaceText.Key), item.ReplaceText, older)
             && StgWriteBool(replace.get(), entry, text(ReplaceUseFile.Key), item.UseFile)
-            && (!item.UseFile || StgWriteString(replace.get(), entry, text(ReplaceFileName.Key), item.FileName));
+            && (!item.UseFile || StgWriteString(replace.get(), entry, text(ReplaceFileName.Key), item.FileName, older));
     }
     return ok && StgCommit(Storage);
 }
@@ -204,12 +262,13 @@ QList<TUploadTag> ReadUploadTags(CompoundStorage *Storage)
 
 bool WriteUploadTags(CompoundStorage *Storage, const QList<TUploadTag> &Tags)
 {
-    auto section = remakeSection(Storage, text(UploadTagsSection));
+    bool older = false;
+    auto section = remakeSection(Storage, UploadTagsSection, &older);
     if (!section)
         return false;
     for (const TUploadTag &tag : Tags) {
         auto stream = section->createStream(tag.Tag, true);
-        if (!stream || !stream->write(UploadTagText(tag).toUtf8()))
+        if (!stream || !stream->write(StgEncodeString(UploadTagText(tag), older)))
             return false;
     }
     return StgCommit(Storage);
@@ -236,12 +295,13 @@ QStringList ReadExtensions(CompoundStorage *Storage)
 
 bool WriteExtensions(CompoundStorage *Storage, const QStringList &Extensions)
 {
-    auto section = remakeSection(Storage, text(ExtensionsSection));
+    bool older = false;
+    auto section = remakeSection(Storage, ExtensionsSection, &older);
     if (!section)
         return false;
     for (qsizetype i = 0; i < Extensions.size(); ++i) {
         auto stream = section->createStream(QString::number(i));
-        if (!stream || !stream->write(Extensions[i].toUtf8()))
+        if (!stream || !stream->write(StgEncodeString(Extensions[i], older)))
             return false;
     }
     return StgCommit(Storage);
@@ -297,30 +357,15 @@ QList<TTaskDetails> ReadTaskList(CompoundStorage *Storage, double Now)
 
 bool WriteTask(CompoundStorage *Tasks, const TTaskDetails &Task)
 {
-    using namespace ProjectValue;
-    const QString &key = Task.Key;
-    if (!StgOpenSection(Tasks, key, true))
-        return false;
-    const auto write = [&](const TProjectValue &value, const QString &s) {
-        return StgWriteString(Tasks, key, text(value.Key), s);
-    };
-    return write(TaskSubject, Task.Subject)
-        && write(TaskTo, Task.To)
-        && write(TaskFrom, Task.From)
-        && write(TaskFileName, Task.FileName)
-        && write(TaskCategory, Task.Category)
-        && StgWriteInteger(Tasks, key, text(TaskStatus.Key), Task.Status)
-        && StgWriteInteger(Tasks, key, text(TaskPriority.Key), Task.Priority)
-        && write(TaskDue, TaskDateToText(Task.Due))
-        && write(TaskBegin, TaskDateToText(Task.Begin))
-        && write(TaskDescription, Task.Description);
+    // A new task of an older project is written as its other tasks are.
+    return Tasks && writeTask(Tasks, Task, holdsWindows1252(Tasks, stringKeys(ProjectValue::TaskSubject.Section)));
 }
 
 bool WriteTaskList(CompoundStorage *Storage, const QList<TTaskDetails> &List, qint32 TaskFilter)
 {
     using namespace ProjectValue;
-    const QString section = text(TaskSubject.Section);
-    auto tasks = remakeSection(Storage, section);
+    bool older = false;
+    auto tasks = remakeSection(Storage, TaskSubject.Section, &older);
     if (!tasks)
         return false;
     const auto writeInteger = [&](const TProjectValue &value, qint32 number) {
@@ -334,7 +379,7 @@ bool WriteTaskList(CompoundStorage *Storage, const QList<TTaskDetails> &List, qi
     for (qsizetype i = 0; i < List.size(); ++i) {
         TTaskDetails task = List[i];
         task.Key = QString::number(i);
-        if (!WriteTask(tasks.get(), task))
+        if (!writeTask(tasks.get(), task, older))
             return false;
     }
     return writeInteger(ProjectValue::TaskFilter, TaskFilter) && StgCommit(Storage);

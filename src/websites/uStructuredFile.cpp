@@ -12,11 +12,6 @@ QString decodeText(const QByteArray &bytes)
     return vantor::decodeText(bytes).text;
 }
 
-QByteArray encodeText(const QString &text)
-{
-    return text.toUtf8();
-}
-
 QByteArray encodeInteger(qint32 value)
 {
     QByteArray bytes(4, '\0');
@@ -94,12 +89,32 @@ QString StgReadString(CompoundStorage *Storage, const QString &Section, const QS
     return stream ? decodeText(stream->readAll()) : QString();
 }
 
-bool StgWriteString(CompoundStorage *Storage, const QString &Section, const QString &Key, const QString &Value)
+bool StgIsWindows1252(const QByteArray &Bytes)
+{
+    return !vantor::isValidUtf8(Bytes);
+}
+
+QByteArray StgEncodeString(const QString &Value, bool Windows1252)
+{
+    if (Windows1252) {
+        bool fits = false;
+        QByteArray bytes = vantor::encodeText(Value, vantor::TextEncoding::Windows1252, &fits);
+        if (fits)
+            return bytes;
+    }
+    return Value.toUtf8();
+}
+
+bool StgWriteString(CompoundStorage *Storage, const QString &Section, const QString &Key, const QString &Value,
+                    bool Windows1252)
 {
     if (Value.isEmpty())
         return true;
     auto stream = makeValue(Storage, Section, Key);
-    return stream && replaceContent(Storage, *stream, encodeText(Value));
+    if (!stream)
+        return false;
+    const bool older = Windows1252 || StgIsWindows1252(stream->readAll());
+    return replaceContent(Storage, *stream, StgEncodeString(Value, older));
 }
 
 qint32 StgReadInteger(CompoundStorage *Storage, const QString &Section, const QString &Key, qint32 Default)
@@ -160,9 +175,10 @@ bool StgUpdateString(CompoundStorage *Storage, const QString &Section, const QSt
     auto stream = makeValue(Storage, Section, Key);
     if (!stream)
         return false;
-    if (decodeText(stream->readAll()) == Value)
+    const QByteArray stored = stream->readAll();
+    if (decodeText(stored) == Value)
         return true;
-    return replaceContent(Storage, *stream, encodeText(Value));
+    return replaceContent(Storage, *stream, StgEncodeString(Value, StgIsWindows1252(stored)));
 }
 
 bool StgUpdateInteger(CompoundStorage *Storage, const QString &Section, const QString &Key, qint32 Value)

@@ -1,8 +1,13 @@
 #pragma once
 // Typed values in a compound file, in the manner of an INI file: a section is
 // a sub-storage, a key is a stream inside it, and the stream holds exactly
-// one value. Strings are the bytes of the text (UTF-8; older files in
-// Windows-1252 read too), integers 4 bytes little-endian, Booleans 1 byte.
+// one value. Strings are the bytes of the text, integers 4 bytes
+// little-endian, Booleans 1 byte.
+//
+// Strings are UTF-8, but projects of older versions hold Windows-1252. A
+// string keeps the encoding it is stored in: one stored in Windows-1252 is
+// written back in Windows-1252 while that code page can hold the text, and
+// as UTF-8 only when it cannot; a new string is UTF-8.
 //
 // Nothing here throws. A value that cannot be read gives its default. A write
 // commits the storage passed in and returns false when it could not write or
@@ -26,8 +31,17 @@ std::unique_ptr<CompoundStorage> StgOpenSection(CompoundStorage *Storage, const 
 
 // The whole stream; empty text when the section or key is missing.
 QString StgReadString(CompoundStorage *Storage, const QString &Section, const QString &Key);
-// An empty Value writes nothing (and counts as done).
-bool StgWriteString(CompoundStorage *Storage, const QString &Section, const QString &Key, const QString &Value);
+// An empty Value writes nothing (and counts as done). With Windows1252 a new
+// string is written as one stored in Windows-1252 would be (for sections
+// rewritten whole from an older project).
+bool StgWriteString(CompoundStorage *Storage, const QString &Section, const QString &Key, const QString &Value,
+                    bool Windows1252 = false);
+
+// True when stored string bytes are Windows-1252 (they are not UTF-8).
+bool StgIsWindows1252(const QByteArray &Bytes);
+// The bytes of a string value: Windows-1252 when Windows1252 is set and the
+// code page holds the text, else UTF-8.
+QByteArray StgEncodeString(const QString &Value, bool Windows1252);
 
 // Default when missing or shorter than 4 bytes.
 qint32 StgReadInteger(CompoundStorage *Storage, const QString &Section, const QString &Key, qint32 Default);

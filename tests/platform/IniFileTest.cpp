@@ -65,6 +65,14 @@ TEST_F(IniFileTest, NewFilesAreUtf8AndWindows1252FilesStaySo)
     EXPECT_EQ(old.ReadString(QStringLiteral("S"), QStringLiteral("Name"), QString()), QStringLiteral("Café €"));
     old.WriteString(QStringLiteral("S"), QStringLiteral("More"), QStringLiteral("Zoë"));
     EXPECT_EQ(testsupport::readFile(path("old.ini")), QByteArray("[S]\r\nName=Caf\xe9 \x80\r\nMore=Zo\xeb\r\n"));
+
+    // A character the code page lacks is written as one "?"; the bytes the
+    // code page leaves undefined come back as they were.
+    testsupport::writeFile(path("odd.ini"), "[S]\r\nRaw=a\x81\x8d\x8f\x90\x9d" "b\r\n");
+    TIniFile odd(path("odd.ini"));
+    odd.WriteString(QStringLiteral("S"), QStringLiteral("New"), QStringLiteral("\u0416 \U0001F600 \u20ac"));
+    EXPECT_EQ(testsupport::readFile(path("odd.ini")),
+              QByteArray("[S]\r\nRaw=a\x81\x8d\x8f\x90\x9d" "b\r\nNew=? ? \x80\r\n"));
 }
 
 TEST_F(IniFileTest, AFailedWriteRaises)

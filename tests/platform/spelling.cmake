@@ -1,1 +1,2 @@
 vantor_add_test(test_spellengine SOURCES test_spellengine.cpp LIBS vantor_spelling)
+vantor_add_test(test_spellengine_charset SOURCES test_spellengine_charset.cpp LIBS vantor_spelling)

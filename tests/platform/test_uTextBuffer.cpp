@@ -160,8 +160,19 @@ TEST_F(TextBufferTest, LoadAndSaveKeepEncodingAndBytes)
     ASSERT_TRUE(buffer.save(latin).ok);
     EXPECT_EQ(testsupport::readFile(latin), QByteArray("caf\xE9"));
     buffer.insert(4, QStringLiteral("\u4E2D"));
-    ASSERT_TRUE(buffer.save(latin).ok);
+    // A save that fails changes nothing: the text is still Windows-1252.
+    const FileResult failed = buffer.save(dir.filePath(QStringLiteral("no/such/folder/c.txt")));
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.encodingChanged);
+    EXPECT_EQ(buffer.encoding(), TextEncoding::Windows1252);
+    const FileResult changed = buffer.save(latin);
+    ASSERT_TRUE(changed.ok);
+    EXPECT_TRUE(changed.encodingChanged) << "the caller tells the user";
+    EXPECT_EQ(buffer.encoding(), TextEncoding::Utf8);
     EXPECT_EQ(testsupport::readFile(latin), QByteArray("caf\xC3\xA9\xE4\xB8\xAD"));
+    const FileResult again = buffer.save(latin);
+    ASSERT_TRUE(again.ok);
+    EXPECT_FALSE(again.encodingChanged) << "told once";
 }
 
 TEST_F(TextBufferTest, FailedLoadKeepsTheText)

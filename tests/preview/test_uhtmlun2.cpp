@@ -69,20 +69,14 @@ TEST(LinkRoutines, LocalPathsKeepCase)
     EXPECT_EQ(FileLinkToPath("  file:///tmp/A b.htm "), "/tmp/A b.htm");
 }
 
-TEST(LinkRoutines, TempFilesAndFileText)
+TEST(LinkRoutines, TempFiles)
 {
     const QString f = RendererTempFile();
     ASSERT_FALSE(f.isEmpty());
     EXPECT_TRUE(QFileInfo(f).fileName().startsWith("~vt"));
     EXPECT_TRUE(QFile::exists(f));
     EXPECT_EQ(QFileInfo(TempFolderPath()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
-    QFile out(f);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("a\r\nb\n");
-    out.close();
-    EXPECT_EQ(FileAsText(f), "a\nb\n");
     QFile::remove(f);
-    EXPECT_EQ(FileAsText(f), "");
 }
 
 } // namespace

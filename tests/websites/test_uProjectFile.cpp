@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -404,3 +405,123 @@ TEST_F(ProjectFileTest, TwoHandlesOnOneProjectKeepBothWrites)
 }
 
 } // namespace
+
+namespace {
+
+// Writes each "Section/Entry/Key" stream with its raw bytes, as a project of
+// an older version holds them.
+void writeRawProject(const QString &file, const std::map<QString, QByteArray> &streams)
+{
+    auto root = CompoundStorage::create(file);
+    ASSERT_TRUE(root);
+    for (const auto &[path, bytes] : streams) {
+        const QStringList parts = path.split(u'/');
+        std::unique_ptr<CompoundStorage> level;
+        CompoundStorage *at = root.get();
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            level = StgOpenSection(at, parts[i], true);
+            ASSERT_TRUE(level);
+            at = level.get();
+        }
+        auto stream = at->createStream(parts.last(), true);
+        ASSERT_TRUE(stream && stream->write(bytes));
+    }
+    ASSERT_TRUE(root->commit());
+}
+
+} // namespace
+
+TEST_F(ProjectFileTest, AnOlderProjectKeepsTheBytesOfEveryKeyItDoesNotChange)
+{
+    const std::map<QString, QByteArray> older = {
+        {QStringLiteral("Version/Version"), "4.0"},
+        {QStringLiteral("History/Created"), "Montag 3 M\xe4rz 1999, 9:05am"},
+        {QStringLiteral("Internet/Server"), "ftp.example.org"},
+        {QStringLiteral("Internet/Name"), "Caf\xe9 Cr\xe8me"},
+        {QStringLiteral("Internet/Port"), le32(21)},
+        {QStringLiteral("Directories/Documents"), "/home/ren\xe9/site"},
+        {QStringLiteral("Replace/0/From"), "\x93quoted\x94"},
+        {QStringLiteral("Replace/0/ReplaceText"), "\xabguillemets\xbb"},
+        {QStringLiteral("Replace/0/UseFile"), QByteArray(1, '\0')},
+        {QStringLiteral("Tasks/Count"), le32(1)},
+        {QStringLiteral("Tasks/TaskFilter"), le32(-1)},
+        {QStringLiteral("Tasks/0/Subject"), "T\xe2" "che \x80 5"},
+        {QStringLiteral("Tasks/0/Status"), le32(2)},
+        {QStringLiteral("Tasks/0/Priority"), le32(1)},
+        {QStringLiteral("Tasks/0/Due"), "36316.5"},
+        {QStringLiteral("Tasks/0/Begin"), "36310.125"},
+        {QStringLiteral("Tasks/0/Description"), "Ligne \xe9\r\n"},
+        {QStringLiteral("UploadTags/IMG"), "SRC,True"},
+        {QStringLiteral("Extensions/0"), "htm"},
+        {QStringLiteral("Extensions/1"), "h\xe9m"},
+    };
+    struct Change
+    {
+        const char *name;
+        std::function<bool(CompoundStorage *)> change;
+        QString key;
+        QByteArray bytes;
+    };
+    const Change changes[] = {
+        {"one value", [](CompoundStorage *r) {
+             return WriteProjectString(r, ProjectValue::SiteName, QStringLiteral("Caf\u00e9 Cr\u00e8me \u00e0 Paris"));
+         }, QStringLiteral("Internet/Name"), "Caf\xe9 Cr\xe8me \xe0 Paris"},
+        {"a value Windows-1252 cannot hold", [](CompoundStorage *r) {
+             return WriteProjectString(r, ProjectValue::Documents, QStringLiteral("/home/ren\u00e9/\u0441\u0430\u0439\u0442"));
+         }, QStringLiteral("Directories/Documents"), "/home/ren\xc3\xa9/\xd1\x81\xd0\xb0\xd0\xb9\xd1\x82"},
+        {"the task list rewritten", [](CompoundStorage *r) {
+             QList<TTaskDetails> tasks = ReadTaskList(r, 0);
+             if (tasks.size() != 1)
+                 return false;
+             tasks[0].Subject = QStringLiteral("T\u00e2che \u20ac 6");
+             return WriteTaskList(r, tasks, ReadProjectInteger(r, ProjectValue::TaskFilter));
+         }, QStringLiteral("Tasks/0/Subject"), "T\xe2" "che \x80 6"},
+        {"the replace list rewritten", [](CompoundStorage *r) {
+             QList<TReplaceDetails> list = ReadReplaceList(r);
+             if (list.size() != 1)
+                 return false;
+             list[0].ReplaceText = QStringLiteral("\u00abautre\u00bb");
+             return WriteReplaceList(r, list);
+         }, QStringLiteral("Replace/0/ReplaceText"), "\xab" "autre\xbb"},
+        {"the extensions rewritten", [](CompoundStorage *r) {
+             QStringList extensions = ReadExtensions(r);
+             if (extensions.size() != 2)
+                 return false;
+             extensions[1] = QStringLiteral("h\u00e8m");
+             return WriteExtensions(r, extensions);
+         }, QStringLiteral("Extensions/1"), "h\xe8m"},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.name);
+        writeRawProject(m_file, older);
+        ASSERT_EQ(streamsByOlefile(m_file), older);
+        reopen();
+        ASSERT_TRUE(c.change(m_root.get()));
+        std::map<QString, QByteArray> expected = older;
+        expected[c.key] = c.bytes;
+        EXPECT_EQ(streamsByOlefile(m_file), expected);
+    }
+}
+
+TEST_F(ProjectFileTest, AProjectInUtf8StaysUtf8BesideBinaryValues)
+{
+    // The task filter -1 is no UTF-8; it must not make the tasks look older.
+    const std::map<QString, QByteArray> current = {
+        {QStringLiteral("Tasks/Count"), le32(1)},
+        {QStringLiteral("Tasks/TaskFilter"), le32(-1)},
+        {QStringLiteral("Tasks/0/Subject"), "T\xc3\xa2" "che"},
+        {QStringLiteral("Tasks/0/Status"), le32(-1)},
+        {QStringLiteral("Tasks/0/Priority"), le32(1)},
+        {QStringLiteral("Tasks/0/Due"), "36316.5"},
+        {QStringLiteral("Tasks/0/Begin"), "36310.125"},
+    };
+    writeRawProject(m_file, current);
+    reopen();
+    QList<TTaskDetails> tasks = ReadTaskList(m_root.get(), 0);
+    ASSERT_EQ(tasks.size(), 1);
+    tasks[0].Subject = QStringLiteral("T\u00e2che 2");
+    ASSERT_TRUE(WriteTaskList(m_root.get(), tasks, -1));
+    std::map<QString, QByteArray> expected = current;
+    expected[QStringLiteral("Tasks/0/Subject")] = "T\xc3\xa2" "che 2";
+    EXPECT_EQ(streamsByOlefile(m_file), expected);
+}

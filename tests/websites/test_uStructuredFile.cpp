@@ -81,6 +81,11 @@ TEST_F(StructuredFileTest, ValuesHaveTheirByteLayout)
         {"update boolean", QByteArray(1, '\0'), [&](CompoundStorage *r) { return StgUpdateBool(r, S, K, true); }, QByteArray(1, '\1')},
         {"buffer at 0", "123456", [&](CompoundStorage *r) { return StgWriteBuffer(r, S, K, QByteArray("\0\1", 2)); }, QByteArray("\0\1" "3456", 6)},
         {"text is UTF-8", "<missing>", [&](CompoundStorage *r) { return StgWriteString(r, S, K, QStringLiteral("caf\u00e9")); }, "caf\xc3\xa9"},
+        {"UTF-8 text stays UTF-8", "th\xc3\xa9", [&](CompoundStorage *r) { return StgWriteString(r, S, K, QStringLiteral("caf\u00e9")); }, "caf\xc3\xa9"},
+        {"Windows-1252 text stays Windows-1252", "th\xe9", [&](CompoundStorage *r) { return StgWriteString(r, S, K, QStringLiteral("caf\u00e9 \u20ac")); }, "caf\xe9 \x80"},
+        {"update keeps Windows-1252", "th\xe9", [&](CompoundStorage *r) { return StgUpdateString(r, S, K, QStringLiteral("th\u00e9 \u201c")); }, "th\xe9 \x93"},
+        {"Windows-1252 text that cannot hold it becomes UTF-8", "th\xe9", [&](CompoundStorage *r) { return StgWriteString(r, S, K, QStringLiteral("th\u00e9 \u0416")); }, "th\xc3\xa9 \xd0\x96"},
+        {"a section rewritten from an older project", "<missing>", [&](CompoundStorage *r) { return StgWriteString(r, S, K, QStringLiteral("caf\u00e9"), true); }, "caf\xe9"},
     };
     for (const ByteCase &c : cases) {
         SCOPED_TRACE(c.name);
