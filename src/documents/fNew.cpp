@@ -97,8 +97,8 @@ TfrmNew::TfrmNew(QWidget *parent)
     auto *previewBox = new QGroupBox(QStringLiteral("Preview"), this);
     (new QVBoxLayout(previewBox))->addWidget(ctlhtml);
     auto *lists = new QHBoxLayout;
-    lists->addWidget(listBox);
-    lists->addWidget(previewBox);
+    lists->addWidget(listBox, 1);
+    lists->addWidget(previewBox, 1);
     grid->addLayout(lists, 3, 0, 1, 3);
     auto *openAs = new QGroupBox(QStringLiteral("Open As"), this);
     auto *openAsRow = new QHBoxLayout(openAs);

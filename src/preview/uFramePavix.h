@@ -260,6 +260,7 @@ public:
     THttpErrorEvent OnHttpError;
 
     static QString DefaultUserAgent();
+    QSize sizeHint() const override { return {150, 150}; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
