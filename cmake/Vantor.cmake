@@ -142,6 +142,29 @@ function(vantor_core_library name)
     "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _vantor_check_core [[${name}]])")
 endfunction()
 
+# The big Qt Widgets and QScintilla headers that nearly every form, panel,
+# widget and widget test includes: precompiled once for the application,
+# once for the views and once for all widget tests.
+set(VANTOR_WIDGET_PCH
+  <QString>
+  <QStringList>
+  <QObject>
+  <QWidget>
+  <QApplication>
+  <QDialog>
+  <QMainWindow>
+  <QMessageBox>
+  <QLabel>
+  <QPushButton>
+  <QBoxLayout>
+  <QMenu>
+  <Qsci/qsciscintilla.h>
+)
+
+function(vantor_widget_pch target)
+  target_precompile_headers(${target} PRIVATE ${VANTOR_WIDGET_PCH})
+endfunction()
+
 # Adds sources (and their include folder) to the one application library
 # that holds the forms, frames and panels.
 function(vantor_app_sources)
@@ -181,6 +204,9 @@ function(vantor_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE vantor_test_main ${T_LIBS})
   vantor_target_defaults(${name})
+  if("vantor_app" IN_LIST T_LIBS OR "vantor_views" IN_LIST T_LIBS)
+    target_precompile_headers(${name} REUSE_FROM vantor_widget_test_pch)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}

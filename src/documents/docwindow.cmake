@@ -14,4 +14,4 @@ vantor_app_sources(
     uDDE.cpp uDDE.h
     fNew.cpp fNew.h
     uFrameDocuments.cpp uFrameDocuments.h
-  LIBS vantor_docfiles vantor_helpers vantor_taghelpers vantor_documents vantor_imports vantor_findreplace vantor_options vantor_definitions)
+  LIBS vantor_docfiles vantor_helpers vantor_taghelpers vantor_documents vantor_imports vantor_findreplace vantor_options vantor_definitions vantor_pavix)

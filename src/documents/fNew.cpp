@@ -1,6 +1,8 @@
 #include "fNew.h"
 #include "uFailures.h"
 
+#include "uFramePavix.h"
+
 #include "uDefinitions.h"
 #include "uDocFiles.h"
 #include "uFileCommands.h"
@@ -21,11 +23,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QStyle>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,9 +68,15 @@ TfrmNew::TfrmNew(QWidget *parent)
     lvTemplates->setViewMode(QListView::ListMode);
     lvTemplates->setIconSize(QSize(32, 32));
     lvTemplates->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ctlhtml = new QTextBrowser(this);
-    ctlhtml->setOpenLinks(false);
-    ctlhtml->setOpenExternalLinks(false);
+    ctlhtml = new TFramePavix(this);
+    ctlhtml->SetHistoryMaxCount(0);
+    ctlhtml->SetDefFontName(QStringLiteral("Times New Roman"));
+    ctlhtml->SetDefPreFontName(QStringLiteral("Courier New"));
+    ctlhtml->SetWebActive(false);
+    ctlhtml->SetTimeOut(0);
+    ctlhtml->SetNoSelect(false);
+    // Links in a template preview lead nowhere.
+    ctlhtml->OnHotSpotTargetClick = [](QObject *, const QString &, const QString &, bool &handled) { handled = true; };
     radDocument = new QRadioButton(QStringLiteral("Document"), this);
     radTemplate = new QRadioButton(QStringLiteral("Template"), this);
     butOK = new QPushButton(QStringLiteral("&OK"), this);
@@ -89,8 +97,8 @@ TfrmNew::TfrmNew(QWidget *parent)
     auto *previewBox = new QGroupBox(QStringLiteral("Preview"), this);
     (new QVBoxLayout(previewBox))->addWidget(ctlhtml);
     auto *lists = new QHBoxLayout;
-    lists->addWidget(listBox);
-    lists->addWidget(previewBox);
+    lists->addWidget(listBox, 1);
+    lists->addWidget(previewBox, 1);
     grid->addLayout(lists, 3, 0, 1, 3);
     auto *openAs = new QGroupBox(QStringLiteral("Open As"), this);
     auto *openAsRow = new QHBoxLayout(openAs);
@@ -185,13 +193,14 @@ void TfrmNew::itemChosen(QListWidgetItem *Item, bool Preview)
 
 void TfrmNew::previewFile(const QString &FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ctlhtml->clear();
-        return;
+    try {
+        ctlhtml->LoadFromFile(FileName);
+    } catch (const std::exception &e) {
+        const QString message = QString::fromLocal8Bit(e.what());
+        qWarning("%s", qPrintable(message));
+        ctlhtml->Clear();
+        QMessageBox::critical(this, windowTitle(), message);
     }
-    ctlhtml->setSearchPaths({QFileInfo(FileName).path()});
-    ctlhtml->setHtml(vantor::decodeText(file.readAll()).text);
 }
 
 void TfrmNew::spdTemplateClick()

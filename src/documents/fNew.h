@@ -11,7 +11,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
-class QTextBrowser;
+class TFramePavix;
 class QToolButton;
 
 class TfrmNew : public QDialog
@@ -29,7 +29,7 @@ public:
     QLineEdit *txtNormal = nullptr;
     QToolButton *spdNormalFile = nullptr;
     QListWidget *lvTemplates = nullptr;
-    QTextBrowser *ctlhtml = nullptr;
+    TFramePavix *ctlhtml = nullptr;
     QRadioButton *radDocument = nullptr;
     QRadioButton *radTemplate = nullptr;
     QPushButton *butOK = nullptr;

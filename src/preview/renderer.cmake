@@ -18,7 +18,9 @@ add_library(vantor_pavix STATIC
   ${CMAKE_CURRENT_LIST_DIR}/uWebPavix.h
   ${CMAKE_CURRENT_LIST_DIR}/uWebPavix.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uHttpFetch.h
-  ${CMAKE_CURRENT_LIST_DIR}/uHttpFetch.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/uHttpFetch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/uFramePavix.h
+  ${CMAKE_CURRENT_LIST_DIR}/uFramePavix.cpp)
 target_include_directories(vantor_pavix PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(vantor_pavix PUBLIC vantor_renderer Qt6::Widgets Qt6::Network)
 vantor_target_defaults(vantor_pavix)

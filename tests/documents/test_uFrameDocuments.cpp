@@ -74,12 +74,7 @@ struct Observation
     bool operator==(const Observation &) const = default;
 };
 
-void serveEventsUntil(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using testsupport::serveEventsUntil;
 
 class CommandWalk : public ::testing::Test
 {

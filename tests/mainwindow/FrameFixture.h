@@ -21,12 +21,7 @@
 
 #include <functional>
 
-inline void serveEventsUntil(const std::function<bool()> &done, int timeoutMs = 20000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using testsupport::serveEventsUntil;
 
 class StandInWindow : public RecordingDocumentWindow
 {

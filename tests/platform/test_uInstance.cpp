@@ -1,4 +1,5 @@
 #include "uInstance.h"
+#include "TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -45,13 +46,9 @@ auto fromOtherThread(F f)
 }
 
 // Serves events until Done holds or the time-out passes.
-template <class P>
-bool waitFor(P done, int timeoutMs = 10000)
+bool waitFor(const std::function<bool()> &done)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return testsupport::serveEventsUntil(done, 10000);
 }
 
 } // namespace

@@ -9,3 +9,4 @@ vantor_add_test(test_uWebPavix SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_uWebPavix.
 vantor_add_test(test_Fetch SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_Fetch.cpp ${CMAKE_CURRENT_LIST_DIR}/HttpTestServer.h LIBS vantor_pavix)
 vantor_add_test(test_ViewHistory SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ViewHistory.cpp LIBS vantor_pavix)
 vantor_add_test(test_uFrameSizes SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_uFrameSizes.cpp LIBS vantor_renderer)
+vantor_add_test(test_uFramePavix SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_uFramePavix.cpp ${CMAKE_CURRENT_LIST_DIR}/HttpTestServer.h LIBS vantor_pavix)

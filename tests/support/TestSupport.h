@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace testsupport {
 
 // The project's source folder (for fixture data under tests/ and data/).
@@ -20,5 +22,9 @@ quint16 freeTcpPort();
 // Reads and writes whole files; failures fail the calling test.
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
+
+// Serves the event loop until Done holds or the time-out passes; Done's last
+// answer.
+bool serveEventsUntil(const std::function<bool()> &done, int timeoutMs = 20000);
 
 } // namespace testsupport
