@@ -1,6 +1,7 @@
 #include "uhtmlun2.h"
 
 #include "uFolders.h"
+#include "uTextEncoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,18 @@ QString ReplaceNoCase(const QString &text, const QString &oldText, const QString
     }
     result += QStringView(text).mid(from);
     return result;
+}
+
+// The text of a file as the platform reads files (UTF-8 when valid, else
+// Windows-1252), with CRLF line ends made LF; empty when it cannot be read.
+QString FileAsText(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = vantor::decodeText(f.readAll()).text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
 }
 
 // The renderer's temporary files live in the program's private folder.

@@ -26,5 +26,6 @@ QString LinkExtension(const QString &url);
 QString LinkToLocalPath(const QString &link);
 QString FileLinkToPath(const QString &link);
 QString ReplaceNoCase(const QString &text, const QString &oldText, const QString &newText);
+QString FileAsText(const QString &fileName);
 QString TempFolderPath();
 QString RendererTempFile();

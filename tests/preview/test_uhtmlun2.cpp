@@ -69,14 +69,20 @@ TEST(LinkRoutines, LocalPathsKeepCase)
     EXPECT_EQ(FileLinkToPath("  file:///tmp/A b.htm "), "/tmp/A b.htm");
 }
 
-TEST(LinkRoutines, TempFiles)
+TEST(LinkRoutines, TempFilesAndFileText)
 {
     const QString f = RendererTempFile();
     ASSERT_FALSE(f.isEmpty());
     EXPECT_TRUE(QFileInfo(f).fileName().startsWith("~vt"));
     EXPECT_TRUE(QFile::exists(f));
     EXPECT_EQ(QFileInfo(TempFolderPath()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    QFile out(f);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("a\r\nb\n\x93\xe9\x94");
+    out.close();
+    EXPECT_EQ(FileAsText(f), QStringLiteral("a\nb\n\u201c\u00e9\u201d")) << "not UTF-8: Windows-1252";
     QFile::remove(f);
+    EXPECT_EQ(FileAsText(f), QString());
 }
 
 } // namespace
