@@ -10,6 +10,10 @@ namespace {
 
 using Base = QsciScintillaBase;
 
+// Texts up to this size are coloured whole at once; that takes a few
+// milliseconds. Larger ones are coloured in view first, the rest when idle.
+constexpr long ColourAtOnceBytes = 512 * 1024;
+
 QColor fromColorRef(int c)
 {
     const auto v = quint32(c);
@@ -155,6 +159,7 @@ TGenericTextEditor::TGenericTextEditor(QWidget *parent) : TPeldOleControl(parent
         SendScintilla(Base::SCI_CLEARCMDKEY, key);
     setMarginWidth(1, 0);
     quietModifications();
+    SendScintilla(Base::SCI_SETIDLESTYLING, Base::SC_IDLESTYLING_ALL);
 
     connect(this, &QsciScintilla::selectionChanged, this, &TGenericTextEditor::reportSelection);
     connect(this, &QsciScintilla::cursorPositionChanged, this, &TGenericTextEditor::reportSelection);
@@ -196,7 +201,11 @@ void TGenericTextEditor::SetColoring(vantor::LanguageExpert *Expert)
 {
     QsciLexer *old = lexer();
     m_expert = Expert;
+    // The colouring lives in the shown document: when it is already coloured
+    // by the same lexer (a document shown again), the new lexer keeps it.
+    m_lexerBefore = SendScintilla(Base::SCI_GETLEXER);
     setLexer(Expert ? Expert->createLexer(this) : nullptr);
+    m_lexerBefore = -1;
     if (old && old->parent() == this)
         delete old;
 }
@@ -206,6 +215,30 @@ vantor::SyntaxColorRequest *TGenericTextEditor::NewColorRequest(vantor::Language
     auto *request = new vantor::SyntaxColorRequest(Agent, this);
     m_request = request;
     return request;
+}
+
+void TGenericTextEditor::recolor(int start, int end)
+{
+    const long length = SendScintilla(Base::SCI_GETLENGTH);
+    const long styled = SendScintilla(Base::SCI_GETENDSTYLED);
+    if (m_lexerBefore >= 0 && m_lexerBefore == SendScintilla(Base::SCI_GETLEXER) && styled > 0)
+        return;
+    if (end < 0 || end > length)
+        end = int(length);
+    if (length <= ColourAtOnceBytes) {
+        QsciScintilla::recolor(start, end);
+        return;
+    }
+    // Colouring restarts where the valid colouring ends at the latest;
+    // Scintilla colours on from the end of this range when it paints and
+    // when it is idle.
+    const long from = qBound(0L, long(start), styled);
+    const long firstLine = SendScintilla(Base::SCI_DOCLINEFROMVISIBLE, SendScintilla(Base::SCI_GETFIRSTVISIBLELINE));
+    const long lastLine = qMin(firstLine + SendScintilla(Base::SCI_LINESONSCREEN) + 1,
+                               SendScintilla(Base::SCI_GETLINECOUNT) - 1);
+    const long inView = SendScintilla(Base::SCI_GETLINEENDPOSITION, lastLine);
+    SendScintilla(Base::SCI_COLOURISE, from, qBound(from, inView, long(end)));
+    viewport()->update();
 }
 
 int TGenericTextEditor::bytePosition(int charPos) const

@@ -122,6 +122,10 @@ public:
     int bytePosition(int charPosition) const;
     int charPosition(int bytePosition) const;
 
+    // Colours the text in view at once and, in a large text, the rest while
+    // the program is idle, so a big document shows and takes keys at once.
+    void recolor(int start = 0, int end = -1) override;
+
 signals:
     void On_IGenericTextEditorEvents_MouseMove(int Button, int Shift, int X, int Y);
     void On_IGenericTextEditorEvents_MouseDown(int Button, int Shift, int X, int Y);
@@ -156,4 +160,6 @@ private:
     QHash<int, QVariant> m_props;
     QMetaObject::Connection m_bufferConnection;
     qint64 m_lastDoubleClick = 0;
+    // The document's lexer before SetColoring installs one (-1: none pending).
+    long m_lexerBefore = -1;
 };

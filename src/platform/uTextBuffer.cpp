@@ -108,19 +108,21 @@ bool hasLineBreak(const QString &text)
 
 } // namespace
 
-LineEnd detectLineEnd(const QString &text, LineEnd fallback)
+namespace {
+
+// Counts of CR LF, LF and lone CR, and which kind came first; for UTF-16
+// text and for UTF-8 bytes alike.
+template <typename Char>
+LineEnd detectLineEndIn(const Char *p, qsizetype n, LineEnd fallback)
 {
-    // Counts of CR LF, LF and lone CR, and which kind came first.
     int counts[3] = {0, 0, 0};
     int first = -1;
-    const QChar *p = text.constData();
-    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         int kind = -1;
-        if (p[i] == QLatin1Char('\n')) {
+        if (p[i] == Char('\n')) {
             kind = 1;
-        } else if (p[i] == QLatin1Char('\r')) {
-            kind = (i + 1 < n && p[i + 1] == QLatin1Char('\n')) ? 0 : 2;
+        } else if (p[i] == Char('\r')) {
+            kind = (i + 1 < n && p[i + 1] == Char('\n')) ? 0 : 2;
             if (kind == 0)
                 ++i;
         }
@@ -137,6 +139,13 @@ LineEnd detectLineEnd(const QString &text, LineEnd fallback)
         if (counts[kind] > counts[best])
             best = kind;
     return best == 0 ? LineEnd::CrLf : best == 1 ? LineEnd::Lf : LineEnd::Cr;
+}
+
+} // namespace
+
+LineEnd detectLineEnd(const QString &text, LineEnd fallback)
+{
+    return detectLineEndIn(reinterpret_cast<const char16_t *>(text.constData()), text.size(), fallback);
 }
 
 QString lineEndText(LineEnd kind)
@@ -348,14 +357,18 @@ void TextBuffer::notifyUndoRedo()
 
 void TextBuffer::resetText(const QString &text)
 {
+    const QByteArray bytes = text.toUtf8();
+    resetBytes(bytes.constData(), bytes.size());
+}
+
+void TextBuffer::resetBytes(const char *utf8, qsizetype size)
+{
     RecordingOff off(m_recording);
     WritableDocument writable(m_holder);
-    const QByteArray bytes = text.toUtf8();
     send(QsciScintillaBase::SCI_CLEARALL);
-    setLineEnd(detectLineEnd(text, m_lineEnd));
-    m_ascii = !hasHighBytes(bytes.constData(), bytes.size());
-    m_holder->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(bytes.size()),
-                            bytes.constData());
+    setLineEnd(detectLineEndIn(utf8, size, m_lineEnd));
+    m_ascii = !hasHighBytes(utf8, size);
+    m_holder->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(size), utf8);
     if (m_undo)
         m_undo->clear();
     flushChanges();
@@ -485,9 +498,18 @@ FileResult TextBuffer::load(const QString &path)
             result.error = file.errorString();
             return result;
         }
-        DecodedText decoded = decodeText(bytes);
-        resetText(decoded.text);
-        m_encoding = decoded.encoding;
+        // Valid UTF-8 is what the editor holds: those bytes go in as they
+        // are, without a round trip through UTF-16.
+        const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+        const qsizetype skip = bom ? 3 : 0;
+        if (isValidUtf8(bytes.constData() + skip, bytes.size() - skip)) {
+            resetBytes(bytes.constData() + skip, bytes.size() - skip);
+            m_encoding = bom ? TextEncoding::Utf8Bom : TextEncoding::Utf8;
+        } else {
+            const DecodedText decoded = decodeText(bytes);
+            resetText(decoded.text);
+            m_encoding = decoded.encoding;
+        }
         fire(18);
         result.ok = true;
     } catch (const std::bad_alloc &) {
@@ -501,20 +523,33 @@ FileResult TextBuffer::save(const QString &path)
 {
     FileResult result;
     try {
+        // The editor holds UTF-8: a UTF-8 file is written from its bytes as
+        // they are. Other encodings go through the text.
+        const bool holdsUtf8 = m_encoding == TextEncoding::Utf8 || m_encoding == TextEncoding::Utf8Bom;
         bool fits = true;
-        const QString content = text();
-        QByteArray bytes = encodeText(content, m_encoding, &fits);
-        if (!fits) {
-            // The text holds characters that Windows-1252 has no byte for;
-            // UTF-8 keeps them all.
-            bytes = encodeText(content, TextEncoding::Utf8);
+        QByteArray bytes;
+        if (!holdsUtf8) {
+            bytes = encodeText(text(), m_encoding, &fits);
+            // Characters that the encoding has no byte for: UTF-8 keeps
+            // them all, and that is what the editor holds.
         }
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
             result.error = file.errorString();
             return result;
         }
-        if (file.write(bytes) != bytes.size() || !file.commit()) {
+        bool written = true;
+        if (!holdsUtf8 && fits) {
+            written = file.write(bytes) == bytes.size();
+        } else {
+            settle();
+            const qsizetype size = byteLength();
+            const auto *p = reinterpret_cast<const char *>(send(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+            if (m_encoding == TextEncoding::Utf8Bom)
+                written = file.write("\xEF\xBB\xBF", 3) == 3;
+            written = written && (size == 0 || (p && file.write(p, size) == size));
+        }
+        if (!written || !file.commit()) {
             result.error = file.errorString();
             return result;
         }

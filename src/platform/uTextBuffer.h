@@ -143,6 +143,8 @@ signals:
     void textChanged(int position, int removed, int added, int linesDelta);
 
 private:
+    // Replaces the whole text by UTF-8 bytes without recording undo.
+    void resetBytes(const char *utf8, qsizetype size);
     void onModified(int position, int type, const char *text, int length);
     void scheduleFlush();
     long send(unsigned int msg, unsigned long w = 0, long l = 0) const;
