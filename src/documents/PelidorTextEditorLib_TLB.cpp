@@ -14,6 +14,32 @@ using Base = QsciScintillaBase;
 // milliseconds. Larger ones are coloured in view first, the rest when idle.
 constexpr long ColourAtOnceBytes = 512 * 1024;
 
+// Scintilla wraps every line of a text at once when it is shown or
+// restyled with wrapping on: seconds in a large text. Wrapping switched
+// off for the change and on again after it wraps the lines in view first
+// and the rest while idle.
+class WrapPaused
+{
+public:
+    explicit WrapPaused(QsciScintillaBase *editor)
+        : m_editor(editor), m_mode(editor->SendScintilla(Base::SCI_GETWRAPMODE))
+    {
+        if (m_mode != Base::SC_WRAP_NONE)
+            m_editor->SendScintilla(Base::SCI_SETWRAPMODE, long(Base::SC_WRAP_NONE));
+    }
+    ~WrapPaused()
+    {
+        if (m_mode != Base::SC_WRAP_NONE)
+            m_editor->SendScintilla(Base::SCI_SETWRAPMODE, m_mode);
+    }
+    WrapPaused(const WrapPaused &) = delete;
+    WrapPaused &operator=(const WrapPaused &) = delete;
+
+private:
+    QsciScintillaBase *m_editor;
+    long m_mode;
+};
+
 QColor fromColorRef(int c)
 {
     const auto v = quint32(c);
@@ -181,6 +207,7 @@ void TGenericTextEditor::SetDocument(vantor::TextBuffer *Buffer)
     if (m_bufferConnection)
         disconnect(m_bufferConnection);
     m_buffer = Buffer;
+    WrapPaused wrap(this);
     setDocument(Buffer ? Buffer->document() : QsciDocument());
     // Attaching hands the document this view's last line-end mode; the
     // buffer's own goes back, so Enter and pastes keep the file's kind.
@@ -204,6 +231,7 @@ void TGenericTextEditor::SetColoring(vantor::LanguageExpert *Expert)
     // The colouring lives in the shown document: when it is already coloured
     // by the same lexer (a document shown again), the new lexer keeps it.
     m_lexerBefore = SendScintilla(Base::SCI_GETLEXER);
+    WrapPaused wrap(this);
     setLexer(Expert ? Expert->createLexer(this) : nullptr);
     m_lexerBefore = -1;
     if (old && old->parent() == this)

@@ -544,12 +544,20 @@ void TfrmDoc::GotoBodyStart()
         TVTDocument *doc = GetDocument();
         if (!doc)
             return;
-        const QString text = doc->GetText();
-        const qsizetype body = text.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
-        if (body < 0)
-            return;
-        const qsizetype end = text.indexOf(QLatin1Char('>'), body);
-        if (end < 0)
+        // The body tag sits near the top: the text is read in growing
+        // pieces from the start, not copied whole out of a large document.
+        const int length = doc->GetLength();
+        QString text;
+        qsizetype body = -1, end = -1;
+        for (int read = 64 * 1024;; read = read > length / 4 ? length : read * 4) {
+            text = doc->GetTextRange(0, qMin(read, length));
+            body = text.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
+            end = body < 0 ? -1 : text.indexOf(QLatin1Char('>'), body);
+            // Two more characters tell the line end after the tag.
+            if ((end >= 0 && end + 2 < text.size()) || read >= length)
+                break;
+        }
+        if (body < 0 || end < 0)
             return;
         int pos = int(end) + 1;
         if (text.mid(pos, 2) == QLatin1String("\r\n"))
