@@ -137,6 +137,7 @@ int runFrameLarge(const QString &large, const QString &small)
     QElapsedTimer t;
     t.start();
     OpenDocumentFile(large);
+    print("open_call", ms(t));
     if (!waitForPaintOf(watch, long(fileSize(large))))
         return 3;
     print("first_paint", ms(t));
