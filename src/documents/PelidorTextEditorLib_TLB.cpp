@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QScrollBar>
 
+#include <cstring>
+
 #include <Qsci/qscilexer.h>
 
 namespace {
@@ -224,9 +226,37 @@ void TGenericTextEditor::SetDocument(vantor::TextBuffer *Buffer)
     }
 }
 
+namespace {
+
+// True when two experts colour alike: same language, same element
+// catalogue, same colour classes.
+bool sameColouring(vantor::LanguageExpert *a, vantor::LanguageExpert *b)
+{
+    if (!a || !b || a->language() != b->language() || a->elementCatalogue() != b->elementCatalogue()
+        || a->colorOptions().count() != b->colorOptions().count())
+        return false;
+    for (int i = 0; i < a->colorOptions().count(); ++i) {
+        vantor::SyntaxColorStyle x, y;
+        if (!a->colorOptions().getStyle(i, x) || !b->colorOptions().getStyle(i, y)
+            || std::memcmp(&x, &y, sizeof x) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void TGenericTextEditor::SetColoring(vantor::LanguageExpert *Expert)
 {
     QsciLexer *old = lexer();
+    // Installing a lexer restyles the view: tens of milliseconds. A document
+    // that its lexer already colours keeps the view's lexer when the new
+    // expert colours alike, so switching between pages costs nothing here.
+    if (old && Expert && m_installedLexer >= 0 && SendScintilla(Base::SCI_GETLEXER) == m_installedLexer
+        && (Expert == m_expert || sameColouring(Expert, m_expert))) {
+        m_expert = Expert;
+        return;
+    }
     m_expert = Expert;
     // The colouring lives in the shown document: when it is already coloured
     // by the same lexer (a document shown again), the new lexer keeps it.
@@ -234,6 +264,7 @@ void TGenericTextEditor::SetColoring(vantor::LanguageExpert *Expert)
     WrapPaused wrap(this);
     setLexer(Expert ? Expert->createLexer(this) : nullptr);
     m_lexerBefore = -1;
+    m_installedLexer = Expert ? SendScintilla(Base::SCI_GETLEXER) : -1;
     if (old && old->parent() == this)
         delete old;
 }

@@ -162,4 +162,6 @@ private:
     qint64 m_lastDoubleClick = 0;
     // The document's lexer before SetColoring installs one (-1: none pending).
     long m_lexerBefore = -1;
+    // The Scintilla lexer the view's own lexer installs (-1: none).
+    long m_installedLexer = -1;
 };

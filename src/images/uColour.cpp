@@ -7,6 +7,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <vector>
 
 TPaletteHandle CreatePalette(const PaletteTable &table)
 {
@@ -128,6 +129,32 @@ QImage indexedTarget(const QImage &source, const TPaletteHandle &palette)
 }
 
 // Restores the caller's rounding mode on every way out.
+// Remembers the nearest palette entries of recent colours: neighbouring
+// pixels of a photo repeat colours, and the cluster search costs far more
+// than a look-up. Direct-mapped on the colour, so it answers exactly as
+// the search does.
+class NearestCache {
+public:
+    explicit NearestCache(const TPaletteCluster &cluster) : m_cluster(cluster), m_keys(Size, ~0u), m_index(Size) {}
+    int Find(int r, int g, int b)
+    {
+        const quint32 key = quint32(r) << 16 | quint32(g) << 8 | quint32(b);
+        const size_t slot = (key * 2654435761u) >> (32 - Bits);
+        if (m_keys[slot] != key) {
+            m_keys[slot] = key;
+            m_index[slot] = m_cluster.FindNearest(r, g, b);
+        }
+        return m_index[slot];
+    }
+
+private:
+    static constexpr int Bits = 16;
+    static constexpr size_t Size = size_t(1) << Bits;
+    const TPaletteCluster &m_cluster;
+    std::vector<quint32> m_keys;
+    std::vector<int> m_index;
+};
+
 struct NearestRounding {
     int saved = std::fegetround();
     NearestRounding() { std::fesetround(FE_TONEAREST); }
@@ -157,6 +184,7 @@ void DitherToPalette(const QImage &source, const TPaletteHandle &palette, QImage
     target = indexedTarget(src, palette);
     TPaletteCluster cluster;
     cluster.Build(tableOf(palette));
+    NearestCache nearest(cluster);
 
     // Cell x + 1 belongs to column x; cells 0 and w + 1 catch the spill.
     std::vector<int> current[3], next[3];
@@ -187,9 +215,10 @@ void DitherToPalette(const QImage &source, const TPaletteHandle &palette, QImage
             int value[3];
             for (int c = 0; c < 3; ++c)
                 value[c] = std::clamp(int(in[3 * x + c]) + current[c][size_t(x + 1)] / 1024, 0, 255);
-            out[x] = uchar(cluster.FindNearest(value[0], value[1], value[2]));
+            out[x] = uchar(nearest.Find(value[0], value[1], value[2]));
             for (int c = 0; c < 3; ++c) {
-                const int level = std::clamp(int(std::nearbyint(value[c] / 51.0)), 0, 5);
+                // value / 51 rounded: no value from 0 to 255 lies half-way.
+                const int level = (value[c] + 25) / 51;
                 const int error = (value[c] - 51 * level) * 1024;
                 const size_t xi = size_t(x);
                 if (leftToRight) {
