@@ -73,10 +73,10 @@ protected:
         VantorOptions->SetReopenFiles(false);
         // Wrapped lines are the costly case for a large text.
         VantorOptions->SetEditWordWrap(true);
-        MDI = new TMDI();
+        manager = CreateMDI();
         area = std::make_unique<TDocumentArea>();
         MDI->SetHost(area.get());
-        SetDocumentArea(area.get());
+        SetDocumentHost(area.get());
         SetDocWindowPrompts(&prompts);
         SetDocumentMessages(&prompts);
         area->resize(800, 600);
@@ -86,10 +86,9 @@ protected:
     {
         CloseAllDocuments();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetDocumentArea(nullptr);
+        SetDocumentHost(nullptr);
         area.reset();
-        delete MDI;
-        MDI = nullptr;
+        manager.reset();
         SetDocWindowPrompts(nullptr);
         SetDocumentMessages(nullptr);
         VantorOptions = nullptr;
@@ -118,6 +117,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<TVantorOptions> options;
+    std::unique_ptr<TMDI> manager;
     std::unique_ptr<TDocumentArea> area;
     QuietPrompts prompts;
 };
