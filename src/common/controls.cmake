@@ -21,4 +21,6 @@ vantor_view_sources(
     uGradPanel.cpp uGradPanel.h
     uMouseComboBox.cpp uMouseComboBox.h
     fChild.cpp fChild.h
+    fTooltip.cpp fTooltip.h
+    fGenericList.cpp fGenericList.h
   LIBS vantor_controlrules vantor_helpers vantor_uiservices)

@@ -1,5 +1,6 @@
 #include "uControlRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool PeldComboKeyAllowed(QChar Key, const QString &AllowChars, const QString &BlockChars)
@@ -150,4 +151,33 @@ int NewTargetSize(TSplitSide Side, int TargetSize, int Offset, const TSplitLimit
     if (Limits.ParentSize && size > ParentExtent)
         return ParentExtent - 20;
     return size;
+}
+
+QRect ThumbnailRect(int Width, int Height)
+{
+    constexpr int side = 65;
+    if (Width <= 0 || Height <= 0)
+        return QRect(0, 0, side, side);
+    if (Width > side || Height > side) {
+        const double sx = double(side) / Width;
+        const double sy = double(side) / Height;
+        if (sx > sy) {
+            const int left = static_cast<int>(std::lround((side - sy * Width) / 2));
+            return QRect(QPoint(left, 0), QPoint(side - left - 1, side - 1));
+        }
+        const int top = static_cast<int>(std::lround((side - sx * Height) / 2));
+        return QRect(QPoint(0, top), QPoint(side - 1, side - top - 1));
+    }
+    return QRect(32 - Width / 2, 32 - Height / 2, Width, Height);
+}
+
+QPoint PlaceInside(QPoint At, QSize Size, const QRect &Screen)
+{
+    int x = At.x();
+    int y = At.y();
+    if (x + Size.width() > Screen.x() + Screen.width())
+        x = Screen.x() + Screen.width() - Size.width();
+    if (y + Size.height() > Screen.y() + Screen.height())
+        y = Screen.y() + Screen.height() - Size.height();
+    return QPoint(std::max(x, Screen.x()), std::max(y, Screen.y()));
 }

@@ -5,6 +5,7 @@
 // gradient ramp and the splitter's size limits.
 #include <QString>
 #include <QStringList>
+#include <QRect>
 #include <QVector>
 #include <array>
 #include <cstdint>
@@ -87,3 +88,11 @@ struct TSplitLimits
 // A size below zero stops at zero.
 int NewTargetSize(TSplitSide Side, int TargetSize, int Offset, const TSplitLimits &Limits,
                   int ParentExtent, bool &Limited);
+
+// Where a picture of the given size goes in the image tip's 65 x 65 square:
+// a larger one scaled to fit keeping its proportions and centred, a
+// smaller one at its own size around the centre.
+QRect ThumbnailRect(int Width, int Height);
+// The top-left corner of a pop-up of the given size asked for at At, moved
+// back inside Screen at the right and bottom, never left of or above it.
+QPoint PlaceInside(QPoint At, QSize Size, const QRect &Screen);

@@ -1,5 +1,6 @@
 #include "fDoc.h"
 
+#include "fGenericList.h"
 #include "uDocWindowCommands.h"
 
 #include "PelidorTextEditorLib_TLB.h"
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
@@ -1396,17 +1398,22 @@ void TfrmDoc::chooseDocument(QToolButton *Button, const std::function<void(int)>
 {
     if (!MDI)
         return;
-    QMenu list(this);
-    const int current = host() ? host()->TabIndex() : -1;
-    for (int i = 0; i < MDI->GetCount(); ++i) {
-        QAction *item = list.addAction(displayName(MDI->Documents->GetDocument(i)));
-        item->setData(i);
-        item->setCheckable(true);
-        item->setChecked(i == current);
-    }
-    QAction *picked = list.exec(Button->mapToGlobal(QPoint(0, Button->height())));
-    if (picked)
-        Chosen(picked->data().toInt());
+    QStringList names;
+    for (int i = 0; i < MDI->GetCount(); ++i)
+        names << displayName(MDI->Documents->GetDocument(i));
+    auto *list = new TfrmGenericList(this);
+    list->SetItems(names);
+    list->SetSelectedIndex(host() ? host()->TabIndex() : -1);
+    QPointer<TfrmDoc> self(this);
+    list->SetCloseHandler([self, Chosen](TfrmGenericList &l) {
+        if (self && l.GetSelectedIndex() >= 0)
+            Chosen(l.GetSelectedIndex());
+    });
+    list->SetDeactivateHandler([self] {
+        if (self && MDI && MDI->GetCount() > 0 && self->FActiveEditor)
+            self->FActiveEditor->setFocus();
+    });
+    list->ShowAt(Button->mapToGlobal(QPoint(0, Button->height())));
 }
 
 void TfrmDoc::spdDocumentsClick(QToolButton *Button)

@@ -5,5 +5,5 @@ foreach(unit uCommaText uControlRules uVerInfoRes uFontSets uExecFile)
 endforeach()
 vantor_add_test(test_controls
   SOURCES test_uPeldCombo.cpp test_uPeldEdit.cpp test_uURLHistory.cpp test_uWinSplit.cpp
-          test_uPeldRuler.cpp test_fChild.cpp
+          test_uPeldRuler.cpp test_fChild.cpp test_fGenericList.cpp test_fTooltip.cpp
   LIBS vantor_views Qt6::Test)

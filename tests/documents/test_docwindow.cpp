@@ -1,4 +1,5 @@
 #include "fDoc.h"
+#include "fGenericList.h"
 #include "PelidorTextEditorLib_TLB.h"
 #include "fImportText.h"
 #include "uDocWindowCommands.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QToolButton>
 #include <QFileDialog>
 #include <QSignalSpy>
@@ -669,4 +671,34 @@ TEST_F(DocInsert, CommandUnitRunsOnTheShownWindow)
     EXPECT_EQ(window()->GetText(), QStringLiteral("Hello World"));
 
     RunDocCommand(nullptr, [](TDocCommands &c) { c.StripTags(); });
+}
+
+// The document list under the button is the pick list: it names the open
+// documents, preselects the current tab, and a click switches tabs.
+TEST_F(DocWindow, DocumentListPicksATab)
+{
+    const QString first = makeFile(QStringLiteral("first.html"), "1\r\n");
+    const QString second = makeFile(QStringLiteral("second.html"), "2\r\n");
+    OpenDocumentFile(first);
+    OpenDocumentFile(second);
+    ASSERT_EQ(MDI->GetCount(), 2);
+    ASSERT_EQ(area->TabIndex(), 1);
+    window()->spdDocuments->click();
+    auto *list = qobject_cast<TfrmGenericList *>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->lstItems->count(), 2);
+    EXPECT_EQ(list->lstItems->item(0)->text(), first);
+    EXPECT_EQ(list->GetSelectedIndex(), 1);
+    QListWidget *lines = list->lstItems;
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(lines->item(0)).center());
+    EXPECT_EQ(area->TabIndex(), 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // Closed without a click: no tab changes.
+    window()->spdDocuments->click();
+    list = qobject_cast<TfrmGenericList *>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    list->SetSelectedIndex(1);
+    list->close();
+    EXPECT_EQ(area->TabIndex(), 0);
 }
