@@ -41,6 +41,45 @@ QString confinedURLPath(const QString &path)
     return kSlash + kept.join(kSlash) + kSlash;
 }
 
+// Drops empty and "." components and lets each whole ".." component remove
+// the one before it; climbing stops at the root of an absolute path and at
+// the start of a relative one. Names such as "..." or "..x" are ordinary.
+// A path that names a folder keeps its closing "/".
+QString normalisedPath(const QString &path)
+{
+    const QStringList parts = path.split(kSlash);
+    QStringList kept;
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            if (!kept.isEmpty())
+                kept.removeLast();
+            continue;
+        }
+        kept.append(part);
+    }
+    const QString &last = parts.last();
+    const bool folder = last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..");
+    QString result = path.startsWith(kSlash) ? QString(kSlash) : QString();
+    result += kept.join(kSlash);
+    if (folder && !kept.isEmpty())
+        result += kSlash;
+    return result;
+}
+
+// Position of the last "../" that is a whole component of Link (at its
+// start or after a "/"), or -1.
+int lastParentStep(const QString &link)
+{
+    for (int at = int(link.lastIndexOf(QStringLiteral("../"))); at >= 0;
+         at = at == 0 ? -1 : int(link.lastIndexOf(QStringLiteral("../"), at - 1))) {
+        if (at == 0 || link.at(at - 1) == kSlash)
+            return at;
+    }
+    return -1;
+}
+
 // Resolves ".." segments left in the path of an absolute URL; empty when
 // they climb above the host.
 QString withoutDotDotSegments(const QString &url, int pathStart)
@@ -128,28 +167,16 @@ QString MakeRelativePath(const QString &BaseFile, const QString &Target)
 
 QString ExpandRelativePath(const QString &BaseFile, const QString &Link)
 {
+    // A NUL would end the name early at the file system: refuse the link
+    // rather than open something else.
+    if (Link.contains(QChar(0)) || BaseFile.contains(QChar(0)))
+        return QString();
     const QString link = StripQuotes(BackslashesToSlashes(Link));
     if (link.startsWith(kSlash))
-        return link;
-
+        return normalisedPath(link);
     const int baseSlash = BaseFile.lastIndexOf(kSlash);
-    QString folder = baseSlash < 0 ? QString() : BaseFile.left(baseSlash + 1);
-    const bool absolute = folder.startsWith(kSlash);
-    const int linkSlash = link.lastIndexOf(kSlash);
-    QString path = linkSlash < 0 ? QString() : link.left(linkSlash + 1);
-    const QString name = link.mid(linkSlash + 1);
-
-    while (path.startsWith(QLatin1String(".."))) {
-        path.remove(0, 3);
-        const int cut = BackPos(0, folder, QString(kSlash));
-        folder = cut > 0 ? folder.left(cut - 1) : QString();
-        // Climbing stops at the root of an absolute path.
-        if (folder.isEmpty() && absolute)
-            folder = kSlash;
-    }
-    QString result = PathJoin(PathJoin(folder, path), name);
-    result.replace(QStringLiteral("//"), QString(kSlash));
-    return result;
+    const QString folder = baseSlash < 0 ? QString() : BaseFile.left(baseSlash + 1);
+    return normalisedPath(folder + link);
 }
 
 QString GetSystemDir()
@@ -280,28 +307,33 @@ QString ResolveURL(const QString &Link, const QString &BaseURL)
     QString protocol, rest, host, path, fileName;
     SplitURL(BaseURL, protocol, rest, host, path, fileName);
     const QString origin = protocol + host;
+    // Quotes around the link are not part of it; a relative link written
+    // with backslashes means the same folders as with slashes.
+    QString link = StripQuotes(Link);
+    if (!IsAbsoluteURL(link))
+        link = BackslashesToSlashes(link);
     QString result;
 
-    if (Link.startsWith(kSlash) || Link.startsWith(QLatin1Char('~'))) {
-        if (Link.contains(QStringLiteral("../"))) {
-            const int last = int(Link.lastIndexOf(QStringLiteral("../"))) + 1;
-            result = origin + Link.mid(last + 1);
-        } else {
-            result = origin + (Link.startsWith(QLatin1Char('~')) ? kSlash + Link : Link);
-        }
+    if (link.startsWith(kSlash) || link.startsWith(QLatin1Char('~'))) {
+        const int last = lastParentStep(link);
+        if (last >= 0)
+            result = origin + link.mid(last + 2);
+        else
+            result = origin + (link.startsWith(QLatin1Char('~')) ? kSlash + link : link);
     } else if (!IsAbsoluteURL(BaseURL)) {
         return QString();
-    } else if (IsAbsoluteURL(Link)) {
-        return Link;
+    } else if (IsAbsoluteURL(link)) {
+        return link;
     } else {
-        QString link = Link;
+        // Each leading "../" climbs one folder of the page; a ".." further
+        // on is resolved with the rest of the path below.
         QString folder = path;
         if (folder.endsWith(kSlash))
             folder.chop(1);
-        while (link.contains(QStringLiteral("../"))) {
+        while (link.startsWith(QLatin1String("../"))) {
             if (!folder.contains(kSlash))
                 return QString();
-            link = link.mid(link.indexOf(QStringLiteral("../")) + 3);
+            link.remove(0, 3);
             if (folder.endsWith(kSlash))
                 folder.chop(1);
             folder = folder.left(folder.lastIndexOf(kSlash) + 1);

@@ -2,6 +2,7 @@
 
 #include "uTextEncoding.h"
 
+#include <QBuffer>
 #include <QFile>
 
 namespace {
@@ -188,9 +189,17 @@ QString ReadBrevantRecord(QIODevice &file, bool *atEnd)
 
 QString ImportBrevantDocument(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    // The records are read from memory: each string asks for the size, and
+    // many small reads from the file would cost more than the conversion.
+    QByteArray bytes;
+    {
+        QFile disk(fileName);
+        if (!disk.open(QIODevice::ReadOnly))
+            return {};
+        bytes = disk.readAll();
+    }
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
 
     const QByteArray header("Brevant File");
     if (file.read(header.size()) != header)
@@ -213,14 +222,18 @@ QString ImportBrevantDocument(const QString &fileName)
     QString page = QStringLiteral("<HTML>") + CrLf + QStringLiteral("<HEAD>") + CrLf
         + QStringLiteral("<TITLE> Vantor Professional 4 HTML Document </TITLE>") + CrLf + QStringLiteral("</HEAD>")
         + CrLf + QStringLiteral("<BODY>") + CrLf + CrLf;
-    QString result;
+    // The page grows in place and is closed once at the end; closing a copy
+    // after every record made the import quadratic in the file's length.
+    bool converted = false;
     for (qint32 i = 0; i < count; ++i) {
         bool atEnd = false;
         const QString fragment = ReadBrevantRecord(file, &atEnd);
         if (atEnd)
             break;
         page += fragment;
-        result = page + CrLf + QStringLiteral("</BODY>") + CrLf + QStringLiteral("</HTML>");
+        converted = true;
     }
-    return result;
+    if (!converted)
+        return {};
+    return page + CrLf + QStringLiteral("</BODY>") + CrLf + QStringLiteral("</HTML>");
 }

@@ -307,8 +307,16 @@
 VANTOR_REG_NAMES(VANTOR_REG_NAME_CONSTANT)
 #undef VANTOR_REG_NAME_CONSTANT
 
+// The element type and count are spelled out: deducing them from 296
+// initialisers would instantiate a fold expression deeper than some
+// compilers allow.
+#define VANTOR_REG_NAME_INDEX(id, text) id##Index,
+enum VantorRegNameIndex : int { VANTOR_REG_NAMES(VANTOR_REG_NAME_INDEX) VantorRegNameCount };
+#undef VANTOR_REG_NAME_INDEX
+
 #define VANTOR_REG_NAME_ENTRY(id, text) id,
-inline constexpr std::array VantorRegNameTable{VANTOR_REG_NAMES(VANTOR_REG_NAME_ENTRY)};
+inline constexpr std::array<QLatin1StringView, VantorRegNameCount> VantorRegNameTable{
+    VANTOR_REG_NAMES(VANTOR_REG_NAME_ENTRY)};
 #undef VANTOR_REG_NAME_ENTRY
 
 static_assert(VantorRegNameTable.size() == 296);

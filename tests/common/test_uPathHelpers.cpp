@@ -67,7 +67,30 @@ INSTANTIATE_TEST_SUITE_P(Paths, ExpandRelativePathTest, ::testing::Values(
     PathCase{"/a/b/c.htm", "img\\x.gif", "/a/b/img/x.gif"},
     // Climbing stops at the root.
     PathCase{"/a/c.htm", "../../../x.htm", "/x.htm"},
-    PathCase{"/a/b/c.htm", "x.htm", "/a/b/x.htm"}));
+    PathCase{"/a/b/c.htm", "x.htm", "/a/b/x.htm"},
+    // Only a whole ".." component climbs; "..." and "..foo" are names.
+    PathCase{"/srv/site/pages/p.htm", ".../x", "/srv/site/pages/.../x"},
+    PathCase{"/srv/site/pages/p.htm", "..foo/bar", "/srv/site/pages/..foo/bar"},
+    PathCase{"/srv/site/pages/p.htm", "x../y", "/srv/site/pages/x../y"},
+    PathCase{"pages/p.htm", ".../x", "pages/.../x"},
+    // ".." and "." anywhere in the link are resolved.
+    PathCase{"/srv/site/pages/p.htm", "a/../../b", "/srv/site/b"},
+    PathCase{"/srv/site/pages/p.htm", "./a/./b.htm", "/srv/site/pages/a/b.htm"},
+    PathCase{"/srv/site/pages/p.htm", "..", "/srv/site/"},
+    PathCase{"/a/b/c.htm", "/x/../y.htm", "/y.htm"},
+    PathCase{"/a/b/c.htm", "x//y.htm", "/a/b/x/y.htm"},
+    PathCase{"/a/b/c.htm", "sub/", "/a/b/sub/"},
+    // A relative base climbs no further than its start.
+    PathCase{"pages/p.htm", "../../x.htm", "x.htm"},
+    PathCase{"p.htm", "../x.htm", "x.htm"}));
+
+TEST(ExpandRelativePath, RefusesALinkWithANul)
+{
+    const QString nul(QChar(0));
+    EXPECT_EQ(ExpandRelativePath("/srv/site/pages/p.htm", ".." + nul + "/x"), "");
+    EXPECT_EQ(ExpandRelativePath("/srv/site/pages/p.htm", "x.htm" + nul), "");
+    EXPECT_EQ(ExpandRelativePath("/srv/site/pages/p" + nul + ".htm", "x.htm"), "");
+}
 
 TEST(FileURLs, Conversions)
 {
@@ -156,7 +179,17 @@ INSTANTIATE_TEST_SUITE_P(URLs, ResolveURLTest, ::testing::Values(
     // ".." left in a path never climbs above the host.
     ResolveCase{"/..", "http://h/a/p.htm", ""},
     ResolveCase{"sub/..", "http://h/a/p.htm", "http://h/a/"},
-    ResolveCase{"/a/b/..", "http://h/p.htm", "http://h/a/"}));
+    ResolveCase{"/a/b/..", "http://h/p.htm", "http://h/a/"},
+    // Backslashes in a relative link are read as slashes; quotes are dropped.
+    ResolveCase{"..\\x.htm", "ftp://h/a/b/p.htm", "ftp://h/a/x.htm"},
+    ResolveCase{"img\\a.gif", "http://h/a/p.htm", "http://h/a/img/a.gif"},
+    ResolveCase{"\\img\\a.gif", "http://h/a/p.htm", "http://h/img/a.gif"},
+    ResolveCase{"\"../x.htm\"", "ftp://h/a/b/p.htm", "ftp://h/a/x.htm"},
+    ResolveCase{"\"x.htm\"", "http://h/a/p.htm", "http://h/a/x.htm"},
+    // Only a whole ".." component climbs.
+    ResolveCase{"x../y.htm", "http://h/a/b/p.htm", "http://h/a/b/x../y.htm"},
+    ResolveCase{"/a../y.htm", "http://h/p.htm", "http://h/a../y.htm"},
+    ResolveCase{"sub/../y.htm", "http://h/a/b/p.htm", "http://h/a/b/y.htm"}));
 
 TEST(MapURLToLocalFolder, StaysBelowTheRoot)
 {
