@@ -31,11 +31,9 @@ set(VANTOR_CAST_GUARD_EXEMPT
   vantor_editing
   vantor_helpers
   vantor_imaging
-  vantor_imports
   vantor_mainframe
   vantor_migration
   vantor_options
-  vantor_palette
   vantor_platform
   vantor_project
   vantor_search
