@@ -1181,6 +1181,13 @@ void TFramePavix::AddToHistory(TFrameSet *oldSet, int position)
         if (was != oldSet && !HeldByHistory(was))
             FreeSet(was);
     }
+    PushCurrentSet();
+}
+
+// Drops the entries ahead of the current one, puts the shown set first and
+// trims the history to its limit, freeing sets no entry holds any more.
+void TFramePavix::PushCurrentSet()
+{
     for (int i = 0; i < m_historyIndex; ++i) {
         TFrameSet *gone = m_historySets.front();
         m_historyNames.removeFirst();
@@ -1221,31 +1228,7 @@ void TFramePavix::AddAnchorToHistory(const QString &oldName, const QString &oldT
         if (was != m_set && !HeldByHistory(was))
             FreeSet(was);
     }
-    for (int i = 0; i < m_historyIndex; ++i) {
-        TFrameSet *gone = m_historySets.front();
-        m_historyNames.removeFirst();
-        m_historySets.erase(m_historySets.begin());
-        m_historyTitles.removeFirst();
-        m_historyPositions.erase(m_historyPositions.begin());
-        if (!HeldByHistory(gone))
-            FreeSet(gone);
-    }
-    m_historyIndex = 0;
-    m_historyNames.prepend(m_set->CurrentFile);
-    m_historySets.insert(m_historySets.begin(), m_set);
-    m_historyTitles.prepend(m_set->Title);
-    m_historyPositions.insert(m_historyPositions.begin(), 0);
-    if (int(m_historySets.size()) > m_historyMaxCount) {
-        TFrameSet *gone = m_historySets[size_t(m_historyMaxCount)];
-        m_historyNames.removeAt(m_historyMaxCount);
-        m_historySets.erase(m_historySets.begin() + m_historyMaxCount);
-        m_historyTitles.removeAt(m_historyMaxCount);
-        m_historyPositions.erase(m_historyPositions.begin() + m_historyMaxCount);
-        if (!HeldByHistory(gone))
-            FreeSet(gone);
-    }
-    if (OnHistoryChange)
-        OnHistoryChange(this);
+    PushCurrentSet();
 }
 
 void TFramePavix::SetHistoryIndex(int n)

@@ -278,6 +278,7 @@ private:
     QString GetActiveBase() const;
     void ReplaceSet(TFrameSet *newSet, TFrameSet *oldSet);
     void ForEachView(const std::function<void(TWebPavix *)> &f) const;
+    void PushCurrentSet();
     bool HeldByHistory(TFrameSet *set, int except = -1) const;
     void FreeSet(TFrameSet *set);
     void FrameHistoryClick(bool back);
